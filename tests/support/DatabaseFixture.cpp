@@ -70,8 +70,8 @@ void DatabaseFixture::SetUp()
     ASSERT_FALSE(server.host.isEmpty() || server.port == 0)
         << "No test database server configured: set ZMB_DB_HOST, ZMB_DB_PORT, ZMB_DB_USER and "
            "ZMB_DB_PASSWORD, or run the tests through scripts/test.";
-    databaseName = QStringLiteral("zmbtest_%1")
-                       .arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
+    databaseName =
+        QStringLiteral("zmbtest_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
     QString error;
     MysqlHandle mysql = connectTo(server, {}, &error);
     ASSERT_TRUE(mysql) << "Test database server not reachable at " << server.host.toStdString()
