@@ -33,6 +33,7 @@ QString classNameOf(const std::exception &error);
     class Name : public Base                                                                       \
     {                                                                                              \
     public:                                                                                        \
-        using Base::Base;                                                                          \
+        using InheritedException = Base;                                                           \
+        using InheritedException::InheritedException;                                              \
         QString className() const override { return QStringLiteral(#Name); }                       \
     }
