@@ -1,0 +1,35 @@
+#include "platform/forms/ExceptionRouting.h"
+#include "platform/core/Exception.h"
+
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+TEST(ExceptionRoutingTest, guardedHandsTheExceptionAndSenderToTheHandler)
+{
+    QObject sender;
+    QString seenClass;
+    QObject *seenSender = nullptr;
+    const auto previous =
+        forms::setApplicationExceptionHandler([&](std::exception_ptr error, QObject *from) {
+            seenSender = from;
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception &e) {
+                seenClass = core::classNameOf(e);
+            }
+        });
+    forms::guarded(&sender, [] { throw core::Exception(QStringLiteral("kaputt")); });
+    forms::setApplicationExceptionHandler(previous);
+
+    EXPECT_EQ(seenClass, QStringLiteral("Exception"));
+    EXPECT_EQ(seenSender, &sender);
+}
+
+TEST(ExceptionRoutingTest, aFailingHandlerDoesNotEscape)
+{
+    const auto previous = forms::setApplicationExceptionHandler(
+        [](std::exception_ptr, QObject *) { throw std::runtime_error("handler broke"); });
+    EXPECT_NO_THROW(forms::guarded(nullptr, [] { throw std::logic_error("x"); }));
+    forms::setApplicationExceptionHandler(previous);
+}
