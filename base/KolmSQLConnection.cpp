@@ -1,42 +1,15 @@
 #include "base/KolmSQLConnection.h"
 
+#include "base/Clipper.h"
+
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlName.h"
-
-#include <QLocale>
 
 #include <mysql.h>
 
 namespace {
 
 const QString minimumDriverVersion = QStringLiteral("3.1.0.0");
-
-QList<int> versionParts(const QString &version)
-{
-    QList<int> parts;
-    for (const QString &part : version.split(u'.'))
-        parts.append(part.toInt());
-    while (parts.size() < 4)
-        parts.append(0);
-    return parts;
-}
-
-// Part by part, the major part first.
-bool versionAtLeast(const QString &version, const QString &required)
-{
-    const QList<int> have = versionParts(version);
-    const QList<int> need = versionParts(required);
-    for (int i = 0; i < 4; ++i) {
-        if (have[i] != need[i])
-            return have[i] > need[i];
-    }
-    return true;
-}
-
-QString upper(const QString &text)
-{
-    return QLocale().toUpper(text);
-}
 
 } // namespace
 
@@ -47,13 +20,21 @@ TKolmSQLConnection::TKolmSQLConnection()
 
 QString TKolmSQLConnection::driverLibraryVersion() const
 {
-    const QList<int> parts = versionParts(QString::fromLatin1(mysql_get_client_info()));
-    return QStringLiteral("%1.%2.%3.%4").arg(parts[0]).arg(parts[1]).arg(parts[2]).arg(parts[3]);
+    // The library reports three parts ("3.3.20"); the fourth is 0.
+    int major = 0, minor = 0, release = 0, build = 0;
+    pGetFileVersionAsInteger(major, minor, release, build,
+                             QString::fromLatin1(mysql_get_client_info()));
+    return QStringLiteral("%1.%2.%3.%4").arg(major).arg(minor).arg(release).arg(build);
 }
 
 bool TKolmSQLConnection::fbCheckDBExpMDAVersion() const
 {
-    return versionAtLeast(driverLibraryVersion(), minimumDriverVersion);
+    int major = 0, minor = 0, release = 0, build = 0;
+    pGetFileVersionAsInteger(major, minor, release, build, driverLibraryVersion());
+    int minMajor = 0, minMinor = 0, minRelease = 0, minBuild = 0;
+    pGetFileVersionAsInteger(minMajor, minMinor, minRelease, minBuild, minimumDriverVersion);
+    return fbVersionGroesserGleich(major, minor, release, build, minMajor, minMinor, minRelease,
+                                   minBuild);
 }
 
 void TKolmSQLConnection::MyAfterConnect()
@@ -96,7 +77,7 @@ void TKolmSQLConnection::pSetUser_Name(const QString &sUser_Name)
     QStringList lines = params();
     const QString line = QStringLiteral("User_Name=") + sUser_Name;
     const auto found = std::find_if(lines.begin(), lines.end(), [](const QString &text) {
-        return upper(text).contains(QStringLiteral("USER_NAME"));
+        return Upper(text).contains(QStringLiteral("USER_NAME"));
     });
     if (found != lines.end())
         *found = line;
@@ -141,15 +122,15 @@ QString TKolmSQLConnection::GetTableCreate(const QString &sTableName)
 {
     aInternalQuery.close();
     aInternalQuery.clearSql();
-    aInternalQuery.addSql(QStringLiteral("SHOW CREATE TABLE ") + db::quotedName(upper(sTableName)));
+    aInternalQuery.addSql(QStringLiteral("SHOW CREATE TABLE ") + db::quotedName(Upper(sTableName)));
     aInternalQuery.open();
-    return upper(aInternalQuery.field(1).text());
+    return Upper(aInternalQuery.field(1).text());
 }
 
 QString TKolmSQLConnection::GetTableCreateNewTable(const QString &sOrgTableName,
                                                    const QString &sNewTableName)
 {
-    const QString newName = upper(db::checkedName(sNewTableName));
+    const QString newName = Upper(db::checkedName(sNewTableName));
     const QString statement = GetTableCreate(sOrgTableName);
     const qsizetype columns = statement.indexOf(u'(');
     if (statement.isEmpty() || statement == QStringLiteral("UNDEFINIERT") || columns < 0)
