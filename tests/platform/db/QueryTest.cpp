@@ -1,7 +1,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/ParsedSql.h"
-#include "tests/platform/db/DbTestSupport.h"
+#include "tests/support/DbTestSupport.h"
 
 using namespace db;
 
