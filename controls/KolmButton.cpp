@@ -3,6 +3,7 @@
 #include "controls/KolmTheming.h"
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/Focus.h"
+#include "platform/forms/Font.h"
 #include "platform/forms/ImageList.h"
 #include "platform/forms/Rect.h"
 #include "platform/forms/TextDrawing.h"
@@ -65,9 +66,7 @@ unsigned ellipsisFormat(TEllipsisStyle style)
 
 QFont prefixFont()
 {
-    QFont font(QStringLiteral("Verdana"), 10);
-    font.setBold(true);
-    return font;
+    return ControlFont(QStringLiteral("Verdana"), 10, true);
 }
 
 } // namespace
@@ -183,7 +182,7 @@ TKolmButton::TKolmButton(QWidget *AOwner) : forms::Button(AOwner)
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(100, 24);
     setTabStop(false);
-    setFont(QFont(QStringLiteral("Verdana"), 10));
+    setFont(ControlFont(QStringLiteral("Verdana"), 10));
 }
 
 TKolmButton::~TKolmButton()

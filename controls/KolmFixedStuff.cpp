@@ -2,6 +2,7 @@
 
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/Focus.h"
+#include "platform/forms/Font.h"
 #include "platform/forms/Rect.h"
 #include "platform/forms/TextDrawing.h"
 #include "platform/theme/ThemeChangeHub.h"
@@ -15,7 +16,7 @@ namespace {
 
 QFont verdana10()
 {
-    return QFont(QStringLiteral("Verdana"), 10);
+    return ControlFont(QStringLiteral("Verdana"), 10);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "controls/KolmTheming.h"
 #include "platform/forms/ExceptionRouting.h"
+#include "platform/forms/Font.h"
 #include "platform/forms/Rect.h"
 #include "platform/forms/TextDrawing.h"
 #include "platform/theme/ThemeChangeHub.h"
@@ -17,9 +18,7 @@ TKolmGroupBox::TKolmGroupBox(QWidget *AOwner) : QGroupBox(AOwner)
     theme::AddThemeNotification(this);
     setAutoFillBackground(true);
     setColor(clBtnFace);
-    QFont groupFont(QStringLiteral("Verdana"), 10);
-    groupFont.setBold(true);
-    setFont(groupFont);
+    setFont(ControlFont(QStringLiteral("Verdana"), 10, true));
     setFontColor(*this, clGray);
 }
 
