@@ -54,8 +54,10 @@ void setFontColor(QWidget &widget, TColor color)
 {
     QPalette palette = widget.palette();
     const QColor text = toQColor(color);
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, text);
+    // The disabled look stays the platform's.
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, text);
     widget.setPalette(palette);
 }
 

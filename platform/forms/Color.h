@@ -54,8 +54,8 @@ TColor ColorToRGB(TColor color);
 QColor toQColor(TColor color);
 TColor fromQColor(const QColor &color);
 
-// The font colour of a control is the text colour of its palette, so that children inherit it
-// like they inherit the font.
+// The font colour of a control is the text colour of its palette (active and inactive; a
+// disabled control keeps the platform's disabled text), so children inherit it like the font.
 TColor fontColor(const QWidget &widget);
 void setFontColor(QWidget &widget, TColor color);
 

@@ -79,6 +79,11 @@ QSize textSize(const QFontMetrics &metrics, const QString &text, unsigned format
 
 } // namespace
 
+QSize TextExtent(const QFont &font, const QString &text, unsigned format, int width)
+{
+    return textSize(QFontMetrics(font), text, format, width);
+}
+
 QString elidedText(const QPainter &canvas, const QString &text, int width, unsigned format)
 {
     const QFontMetrics metrics(canvas.font());

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 
+class QFont;
 class QPainter;
 
 namespace forms {
@@ -30,6 +32,10 @@ enum TextFormat : unsigned
 // rectangle's right and bottom edges are moved to fit the text (a word-wrapped text keeps the
 // given width for its lines). Returns the height of the text.
 int DrawText(QPainter &canvas, const QString &text, QRect &rect, unsigned format);
+
+// The size the text takes in the font with the format (DT_SINGLELINE, DT_NOPREFIX, and
+// DT_WORDBREAK within the width).
+QSize TextExtent(const QFont &font, const QString &text, unsigned format, int width = 0);
 
 // The text as it is shown on one line of the given width with the format's ellipsis style.
 QString elidedText(const QPainter &canvas, const QString &text, int width, unsigned format);

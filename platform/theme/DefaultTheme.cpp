@@ -13,7 +13,6 @@ namespace {
 using forms::RGB;
 using forms::toQColor;
 
-constexpr TColor ViewColor = RGB(245, 246, 247);
 constexpr TColor TextColor = RGB(32, 32, 32);
 constexpr TColor DisabledTextColor = RGB(160, 160, 160);
 constexpr TColor Accent = RGB(0, 120, 215);
@@ -88,7 +87,7 @@ void drawCheckMark(QPainter &canvas, const QRectF &box, const QColor &color)
 
 TColor DefaultTheme::GetViewColor(int)
 {
-    return ViewColor;
+    return forms::ColorToRGB(forms::clBtnFace);
 }
 
 void DefaultTheme::PaintBackgnd(QPainter &Canvas, const QRect &, const QRect &ARect,

@@ -4,9 +4,10 @@
 
 namespace theme {
 
-// The program's look: flat and light. Items in the normal state draw no frame and no face and
-// docks draw nothing, so a control's own background (a button's gradient, a panel's colour)
-// shows through; pressed and checked items get a tinted face, pressed ones also an accent frame.
+// The program's look: flat and light, on the desktop's button face colour. Items in the normal
+// state draw no frame and no face and docks draw nothing, so a control's own background (a button's
+// gradient, a panel's colour) shows through; pressed and checked items get a tinted face, pressed
+// ones also an accent frame.
 class DefaultTheme : public Theme
 {
 public:
