@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -342,6 +343,24 @@ TEST_F(FreistellungsdlgTest, loadingFromThePopupKeepsThePreviewAndEnterSnapsOver
     key(Qt::Key_Return);
     EXPECT_EQ(dialog->aAktAusschnittBmp().size(), QSize(640, 480));
     EXPECT_FALSE(dialog->kamera().bKameraAktiv());
+}
+
+TEST_F(FreistellungsdlgTest, toolbarLoadSwitchesThePreviewOffAndTakesTheChosenFile)
+{
+    create(1);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("gericht.png"));
+    ASSERT_TRUE(scene(300, 200).save(file));
+    const auto previous = forms::OpenPictureDialog::setResponder(
+        [&](const forms::OpenPictureDialog &) { return std::optional<QString>(file); });
+    child("ToolButtonKamera")->click();
+    child("ToolButtonBildLaden")->click();
+    forms::OpenPictureDialog::setResponder(previous);
+
+    EXPECT_FALSE(dialog->kamera().bKameraAktiv());
+    EXPECT_EQ(dialog->aAktAusschnittBmp().size(), QSize(300, 200));
+    EXPECT_EQ(dialog->model().displayPicture().size(), QSize(1260, 840));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 // Renders the dish editor's crop dialog with a picture and a selection: crop-dialog.png.
