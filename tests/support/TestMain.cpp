@@ -1,3 +1,5 @@
+#include "platform/forms/MessageDialog.h"
+
 #include <QApplication>
 #include <QLocale>
 
@@ -13,5 +15,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZMB"));
     ::testing::InitGoogleTest(&argc, argv);
+    // A message box no test answers would wait for a user forever: fail the test instead.
+    // Tests that expect boxes install a MessageBoxRecorder.
+    forms::setMessageResponder([](const forms::MessageRequest &request) {
+        ADD_FAILURE() << "unexpected message box: " << request.text.toStdString();
+        return forms::mrCancel;
+    });
     return RUN_ALL_TESTS();
 }
