@@ -1,0 +1,31 @@
+#include "base/ErrorLog.h"
+
+#include "base/Clipper.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString withFinalSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+QString ErrorLog::folderFor(const QString &currentFolder)
+{
+    const qsizetype tolvan =
+        currentFolder.indexOf(QLatin1String("/tolvan"), 0, Qt::CaseInsensitive);
+    const QString base =
+        tolvan < 0 ? currentFolder
+                   : withFinalSlash(currentFolder.left(tolvan)) + QStringLiteral("TOLVAN/WARTUNG");
+    return withFinalSlash(base) + QStringLiteral("ErrorLog/");
+}
+
+QString ErrorLog::fileNameIn(const QString &folder)
+{
+    return folder + ExtractFileNameOhneExt(QCoreApplication::applicationFilePath()) +
+           QLatin1Char('_') + Kolm_GetComputerName() + QLatin1Char('_') + Kolm_GetUserName() +
+           QStringLiteral(".log");
+}
