@@ -11,4 +11,9 @@ public:
     static QString folderFor(const QString &currentFolder);
     // "<folder><program>_<computer>_<user>.log"
     static QString fileNameIn(const QString &folder);
+    // Cuts the file to its newest lines, then appends an entry: an empty line, a rule, the date
+    // and time, a rule and the report.
+    static void appendEntry(const QString &fileName, const QString &report);
+
+    static constexpr int maxLines = 50000;
 };
