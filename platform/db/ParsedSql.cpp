@@ -1,0 +1,92 @@
+#include "platform/db/ParsedSql.h"
+
+namespace db {
+
+namespace {
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// The index just after a quoted text that starts at `start`; backslash escapes and doubled
+// quotes stay inside it. Backquoted names know no backslash escapes.
+qsizetype skipQuoted(const QString &sql, qsizetype start)
+{
+    const QChar quote = sql[start];
+    qsizetype i = start + 1;
+    while (i < sql.size()) {
+        if (sql[i] == u'\\' && quote != u'`') {
+            i += 2;
+        } else if (sql[i] == quote) {
+            if (i + 1 < sql.size() && sql[i + 1] == quote)
+                i += 2;
+            else
+                return i + 1;
+        } else {
+            ++i;
+        }
+    }
+    return sql.size();
+}
+
+qsizetype skipToLineEnd(const QString &sql, qsizetype start)
+{
+    const qsizetype end = sql.indexOf(u'\n', start);
+    return end < 0 ? sql.size() : end;
+}
+
+qsizetype skipBlockComment(const QString &sql, qsizetype start)
+{
+    const qsizetype end = sql.indexOf(QStringLiteral("*/"), start + 2);
+    return end < 0 ? sql.size() : end + 2;
+}
+
+// The end of a quoted text or comment starting at i, or i when none starts there.
+qsizetype skipNonCode(const QString &sql, qsizetype i)
+{
+    const QChar c = sql[i];
+    const QChar next = i + 1 < sql.size() ? sql[i + 1] : QChar();
+    if (c == u'\'' || c == u'"' || c == u'`')
+        return skipQuoted(sql, i);
+    if (c == u'#')
+        return skipToLineEnd(sql, i);
+    if (c == u'-' && next == u'-' && (i + 2 >= sql.size() || sql[i + 2].isSpace()))
+        return skipToLineEnd(sql, i);
+    if (c == u'/' && next == u'*')
+        return skipBlockComment(sql, i);
+    return i;
+}
+
+} // namespace
+
+ParsedSql parseSql(const QString &sql)
+{
+    ParsedSql parsed;
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        const qsizetype skipped = skipNonCode(sql, i);
+        if (skipped != i) {
+            parsed.text += QStringView(sql).mid(i, skipped - i);
+            i = skipped;
+            continue;
+        }
+        if (sql[i] == u':' && i + 1 < sql.size() && isNameChar(sql[i + 1])) {
+            qsizetype end = i + 1;
+            while (end < sql.size() && isNameChar(sql[end]))
+                ++end;
+            const QString name = sql.mid(i + 1, end - i - 1);
+            parsed.text += u'?';
+            parsed.markers.append(name);
+            if (!parsed.names.contains(name, Qt::CaseInsensitive))
+                parsed.names.append(name);
+            i = end;
+            continue;
+        }
+        parsed.text += sql[i];
+        ++i;
+    }
+    return parsed;
+}
+
+} // namespace db

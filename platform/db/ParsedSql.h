@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+// A statement text whose ":Name" parameters are replaced by the client library's "?" markers.
+// Colons inside quotes, backquotes and comments are text, not parameters.
+struct ParsedSql
+{
+    QString text;        // the statement with a "?" for each parameter
+    QStringList markers; // the parameter name of each "?", in order; a name may repeat
+    QStringList names;   // each parameter name once, in order of first appearance
+};
+
+ParsedSql parseSql(const QString &sql);
+
+} // namespace db
