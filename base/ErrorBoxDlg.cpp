@@ -6,6 +6,7 @@
 #include "base/ErrorReport.h"
 #include "platform/diagnostics/ModuleList.h"
 #include "platform/diagnostics/SystemInfo.h"
+#include "platform/forms/BusyCursor.h"
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/MessageDialog.h"
 #include "platform/forms/ModalResult.h"
@@ -14,7 +15,6 @@
 #include <QClipboard>
 #include <QDebug>
 #include <QDir>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScreen>
@@ -66,11 +66,6 @@ std::vector<std::pair<QString, QString>> controlChain(QWidget *control)
     return chain;
 }
 
-bool isCopyKey(const QKeyEvent &key)
-{
-    return key.key() == Qt::Key_C && key.modifiers().testFlag(Qt::ControlModifier);
-}
-
 void routeToErrorBox(std::exception_ptr error, QObject *sender)
 {
     TErrorBoxDialog::ExceptionHandler(sender, std::move(error));
@@ -83,7 +78,7 @@ bool TErrorBoxDialog::bShowDialog = true;
 TErrorBoxDialog::DialogFactory TErrorBoxDialog::ErrorBoxDlgClass = &makeErrorBoxDialog;
 
 TErrorBoxDialog::TErrorBoxDialog(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TErrorBoxDialog>())
+    : forms::Form(parent), ui(std::make_unique<Ui::TErrorBoxDialog>())
 {
     Q_INIT_RESOURCE(ErrorBoxDlg);
     ui->setupUi(this);
@@ -96,7 +91,8 @@ TErrorBoxDialog::TErrorBoxDialog(QWidget *parent)
     QPalette okPalette = ui->OkBtn->palette();
     okPalette.setColor(QPalette::ButtonText, Qt::black);
     ui->OkBtn->setPalette(okPalette);
-    connect(ui->OkBtn, &QPushButton::clicked, this, [this] { done(forms::mrOk); });
+    ui->OkBtn->setModalResult(forms::mrOk);
+    ui->OkBtn->setTabStop(false);
 
     ui->TextMemo->setFont(pixelFont(QStringLiteral("Verdana"), 11, true));
     QPalette memoPalette = ui->TextMemo->palette();
@@ -105,9 +101,7 @@ TErrorBoxDialog::TErrorBoxDialog(QWidget *parent)
 
     ui->KolmImageFehler->setPixmap(QPixmap(QStringLiteral(":/errorbox/ErrorSign.png")));
 
-    // The form sees every key first, so Ctrl+C copies the report wherever the focus is.
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
+    setKeyPreview(true);
 
     // Below a program folder of the shared installation, logs go to its maintenance folder.
     // A folder that cannot be made shows up as the log's write error.
@@ -187,7 +181,7 @@ void TErrorBoxDialog::ShowException(std::exception_ptr E, const diagnostics::Tra
     });
     ErrorBoxDialog->startReport(std::move(E), Thread);
     if (bShowDialog) {
-        ErrorBoxDialog->exec();
+        ErrorBoxDialog->ShowModal();
     } else if (onMainThread()) {
         ErrorBoxDialog->CreateReport();
         ErrorBoxDialog->SaveToLogFile(ErrorBoxDialog->LogFileName());
@@ -277,13 +271,12 @@ void TErrorBoxDialog::SaveToLogFile(const QString &FileName)
 
 void TErrorBoxDialog::CreateDetails()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const forms::BusyCursor busy;
     ui->DetailsMemo->setUpdatesEnabled(false);
     const auto restore = qScopeGuard([this] {
         ui->DetailsMemo->setUpdatesEnabled(true);
         ui->OkBtn->setEnabled(true);
         ui->OkBtn->setFocus();
-        QApplication::restoreOverrideCursor();
     });
     CreateReport();
     SaveToLogFile(LogFileName());
@@ -293,7 +286,7 @@ void TErrorBoxDialog::CreateDetails()
 
 void TErrorBoxDialog::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    forms::Form::showEvent(event);
     BeforeCreateDetails();
     QApplication::beep();
     // The details are built once the dialog is on the screen.
@@ -306,7 +299,7 @@ void TErrorBoxDialog::showEvent(QShowEvent *event)
 void TErrorBoxDialog::customEvent(QEvent *event)
 {
     if (event->type() != createDetailsEvent) {
-        QDialog::customEvent(event);
+        forms::Form::customEvent(event);
         return;
     }
     forms::guarded(this, [this] {
@@ -315,28 +308,22 @@ void TErrorBoxDialog::customEvent(QEvent *event)
     });
 }
 
-bool TErrorBoxDialog::eventFilter(QObject *watched, QEvent *event)
+void TErrorBoxDialog::KeyDown(int &key, Qt::KeyboardModifiers shift)
 {
-    if (event->type() == QEvent::KeyPress && isCopyKey(*static_cast<QKeyEvent *>(event))) {
-        keyPressEvent(static_cast<QKeyEvent *>(event));
-        return true;
+    if (key == Qt::Key_Return) {
+        ui->OkBtn->Click();
+        key = 0;
+    } else if (key == Qt::Key_C && shift.testFlag(Qt::ControlModifier)) {
+        // Taken from the memo, so that its own copy does not replace the report.
+        CopyReportToClipboard();
+        QApplication::beep();
+        key = 0;
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TErrorBoxDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (!isCopyKey(*event)) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    CopyReportToClipboard();
-    QApplication::beep();
 }
 
 void TErrorBoxDialog::paintEvent(QPaintEvent *event)
 {
-    QDialog::paintEvent(event);
+    forms::Form::paintEvent(event);
     QPainter painter(this);
     const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     const QPoint memo = ui->TextMemo->pos();

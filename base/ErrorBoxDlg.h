@@ -4,7 +4,8 @@
 #include "platform/diagnostics/ThreadList.h"
 #include "platform/diagnostics/ThrowTracker.h"
 
-#include <QDialog>
+#include "platform/forms/Form.h"
+
 #include <QPointer>
 
 #include <exception>
@@ -17,7 +18,7 @@ class TErrorBoxDialog;
 
 // The report of an exception: a small dialog with a short text for the user while a technical
 // report in English is built behind it and appended to the error log. Ctrl+C copies both.
-class TErrorBoxDialog : public QDialog
+class TErrorBoxDialog : public forms::Form
 {
     Q_OBJECT
 public:
@@ -55,11 +56,10 @@ protected:
     virtual void AfterCreateDetails() {}
     virtual void CreateDetails();
 
+    void KeyDown(int &key, Qt::KeyboardModifiers shift) override;
     void showEvent(QShowEvent *event) override;
     void customEvent(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void startReport(std::exception_ptr error, const diagnostics::TrackedThread *thread);

@@ -64,6 +64,14 @@ void whenReportIsReady(std::function<void(TErrorBoxDialog &)> step)
     poll->start(10);
 }
 
+// A key pressed in the focused control of the active window.
+void pressKey(int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QWidget *focused = QApplication::focusWidget();
+    QApplication::sendEvent(focused ? focused : QApplication::activeModalWidget(), &press);
+}
+
 void clickOk(TErrorBoxDialog &dialog)
 {
     dialog.findChild<QPushButton *>(QStringLiteral("OkBtn"))->click();
@@ -161,19 +169,21 @@ TEST_F(ErrorBoxDlgTest, anExceptionOfATrackedThreadNamesThatThread)
         log.contains(QStringLiteral("Main thread ID = %1\r\n").arg(diagnostics::mainThreadId())));
 }
 
-TEST_F(ErrorBoxDlgTest, shownReportCopiesWithCtrlCAndIsLoggedWhenClosed)
+TEST_F(ErrorBoxDlgTest, shownReportCopiesWithCtrlCAndIsLoggedWhenClosedWithEnter)
 {
     QString clipboard;
     QString reportText;
     whenReportIsReady([&](TErrorBoxDialog &dialog) {
         QDir().mkpath(QStringLiteral(ZMB_TEST_OUTPUT_DIR));
         EXPECT_TRUE(dialog.grab().save(QStringLiteral(ZMB_TEST_OUTPUT_DIR "/ErrorBoxDialog.png")));
-        QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
-        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog,
-                                &copy);
+        pressKey(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
         clipboard = QGuiApplication::clipboard()->text();
         reportText = dialog.ReportAsText();
-        clickOk(dialog);
+        QTimer::singleShot(5000, &dialog, [&dialog] {
+            ADD_FAILURE() << "Enter did not close the report";
+            dialog.reject();
+        });
+        pressKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     });
     S_ErrorBoxSQL(QStringLiteral("Fehler"), caught(bestellungLaden), true);
 
