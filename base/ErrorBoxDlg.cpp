@@ -4,6 +4,7 @@
 
 #include "base/ErrorLog.h"
 #include "base/ErrorReport.h"
+#include "platform/core/VersionResource.h"
 #include "platform/diagnostics/ModuleList.h"
 #include "platform/diagnostics/SystemInfo.h"
 #include "platform/forms/BusyCursor.h"
@@ -64,6 +65,31 @@ std::vector<std::pair<QString, QString>> controlChain(QWidget *control)
             break;
     }
     return chain;
+}
+
+// Only our own executables carry a version record.
+std::optional<ErrorReport::ModuleVersion> moduleVersion(const QString &fileName)
+{
+    const std::optional<core::VersionResource> resource = core::readVersionResource(fileName);
+    if (!resource || !resource->fixedFileInfo)
+        return std::nullopt;
+    const core::FixedFileInfo &fixed = *resource->fixedFileInfo;
+    ErrorReport::ModuleVersion version;
+    version.number = QStringLiteral("%1.%2.%3.%4")
+                         .arg(fixed.dwFileVersionMS >> 16)
+                         .arg(fixed.dwFileVersionMS & 0xFFFF)
+                         .arg(fixed.dwFileVersionLS >> 16)
+                         .arg(fixed.dwFileVersionLS & 0xFFFF);
+    if (!resource->translations.isEmpty()) {
+        const core::Translation first = resource->translations.first();
+        const auto strings =
+            resource->stringTables.value(QStringLiteral("%1%2")
+                                             .arg(first.language, 4, 16, QLatin1Char('0'))
+                                             .arg(first.codePage, 4, 16, QLatin1Char('0')));
+        version.fileVersion = strings.value(QStringLiteral("FileVersion"));
+        version.description = strings.value(QStringLiteral("FileDescription"));
+    }
+    return version;
 }
 
 void routeToErrorBox(std::exception_ptr error, QObject *sender)
@@ -237,7 +263,7 @@ void TErrorBoxDialog::CreateReport()
     report.addSystem(diagnostics::operatingSystem(), diagnostics::processor(),
                      diagnostics::physicalMemory(), diagnostics::primaryDisplay());
     if (const auto modules = diagnostics::loadedModules(); !modules.empty())
-        report.addModules(modules);
+        report.addModules(modules, &moduleVersion);
     if (FLastActiveControl)
         report.addFocusChain(controlChain(FLastActiveControl));
     appendDetails(report.lines());

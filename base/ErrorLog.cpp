@@ -2,11 +2,9 @@
 
 #include "base/Clipper.h"
 #include "base/ErrorReport.h"
-#include "platform/core/CodePage.h"
-#include "platform/core/Exception.h"
+#include "base/Protokoll.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 namespace {
 
@@ -34,14 +32,19 @@ QString ErrorLog::fileNameIn(const QString &folder)
            QStringLiteral(".log");
 }
 
-// Appended directly until the line logger takes over the writing and the cut.
 void ErrorLog::appendEntry(const QString &fileName, const QString &report)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::Append))
-        throw core::Exception(file.errorString());
+    // A new logger cuts the file before its first line, so an entry itself is never cut.
+    TKolmProtokoll logger;
+    logger.pSetFileName(fileName);
+    logger.pSetDatum(false);
+    logger.pSetUhrzeit(false);
+    logger.pSetDeleteOldFile(false);
+    logger.pSetMaxLines(maxLines);
     const QString rule(43, QLatin1Char('='));
-    for (const QString &line :
-         {QString(), rule, ErrorReport::timeStamp(QDateTime::currentDateTime()), rule, report})
-        file.write(codepage::toWindows1252(line + QLatin1String("\r\n")));
+    logger.Protokoll(QString());
+    logger.Protokoll(rule);
+    logger.Protokoll(ErrorReport::timeStamp(QDateTime::currentDateTime()));
+    logger.Protokoll(rule);
+    logger.Protokoll(report);
 }

@@ -1,5 +1,7 @@
 #include "base/ErrorReport.h"
 
+#include "platform/core/FormatSettings.h"
+
 #include <QLocale>
 
 namespace {
@@ -47,11 +49,8 @@ QString ErrorReport::shortText(const QString &leadText, const diagnostics::Excep
 QString ErrorReport::timeStamp(const QDateTime &moment)
 {
     const QLocale locale;
-    // The locale's long time without the time zone, as clocks in the program show it.
-    const QString timeFormat =
-        locale.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
-    return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(moment.time(), timeFormat);
+    return locale.toString(moment.date(), core::shortDateFormat()) + QLatin1Char(' ') +
+           locale.toString(moment.time(), core::longTimeFormat());
 }
 
 void ErrorReport::addHeader(const diagnostics::ExceptionInfo &error, const Origin &origin,
@@ -123,14 +122,22 @@ void ErrorReport::addSystem(const diagnostics::OperatingSystem &system,
     closeBlock();
 }
 
-void ErrorReport::addModules(const std::vector<diagnostics::LoadedModule> &modules)
+void ErrorReport::addModules(const std::vector<diagnostics::LoadedModule> &modules,
+                             const ModuleVersionReader &versionOf)
 {
     m_lines << QStringLiteral("List of loaded modules:");
     for (const diagnostics::LoadedModule &module : modules) {
         m_lines << QStringLiteral("[%1] %2").arg(diagnostics::addressText(module.base),
-                                                 module.fileName)
-                // ELF modules carry no version resource.
-                << modulePrefix(module) + QStringLiteral("(no module version info)");
+                                                 module.fileName);
+        const std::optional<ModuleVersion> version = versionOf(module.fileName);
+        if (!version) {
+            m_lines << modulePrefix(module) + QStringLiteral("(no module version info)");
+            continue;
+        }
+        m_lines << modulePrefix(module) + version->number + QStringLiteral(" - ") +
+                       version->fileVersion;
+        if (!version->description.isEmpty())
+            m_lines << moduleIndent + version->description;
     }
     closeBlock();
 }

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -43,7 +45,17 @@ public:
     void addSystem(const diagnostics::OperatingSystem &system,
                    const diagnostics::Processor &processor, const diagnostics::Memory &memory,
                    const diagnostics::Display &display);
-    void addModules(const std::vector<diagnostics::LoadedModule> &modules);
+    // What a module's version record tells; modules without one have none.
+    struct ModuleVersion
+    {
+        QString number;      // of the fixed record, "a.b.c.d"
+        QString fileVersion; // the "FileVersion" string
+        QString description;
+    };
+    using ModuleVersionReader = std::function<std::optional<ModuleVersion>(const QString &)>;
+
+    void addModules(const std::vector<diagnostics::LoadedModule> &modules,
+                    const ModuleVersionReader &versionOf);
     // The focused control first, then its parents up to the window: class name and object name.
     void addFocusChain(const std::vector<std::pair<QString, QString>> &controls);
 

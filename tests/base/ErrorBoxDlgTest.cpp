@@ -2,6 +2,7 @@
 #include "base/ClipperSQL.h"
 #include "base/ErrorLog.h"
 #include "platform/core/Exception.h"
+#include "platform/core/InOutError.h"
 #include "platform/forms/ExceptionRouting.h"
 #include "tests/support/MessageBoxRecorder.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -111,9 +113,17 @@ protected:
 
 TEST_F(ErrorBoxDlgTest, silentReportIsLoggedWithShortTextStackAndDetails)
 {
+    QWidget window;
+    window.setObjectName(QStringLiteral("Hauptfenster"));
+    auto *edit = new QLineEdit(&window);
+    edit->setObjectName(QStringLiteral("EditName"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+
     S_ErrorBoxSQL(QStringLiteral("Fehler beim Laden"), caught(bestellungLaden), false);
 
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), 0);
+    EXPECT_EQ(QApplication::topLevelWidgets(), QWidgetList({&window}));
     const QString log = logText();
     const QString delimiter(78, QLatin1Char('-'));
     EXPECT_TRUE(log.startsWith(QLatin1String("\r\n") + entryRule + QLatin1String("\r\n")))
@@ -128,6 +138,12 @@ TEST_F(ErrorBoxDlgTest, silentReportIsLoggedWithShortTextStackAndDetails)
           "Exception stack\r\nStack list, generated ", "Call stack for main thread\r\n",
           "System   : ", "List of loaded modules:\r\n"})
         EXPECT_TRUE(log.contains(QLatin1String(expected))) << expected;
+    EXPECT_TRUE(log.contains(QLatin1String(
+        "Active Controls hierarchy:\r\nQLineEdit \"EditName\"\r\nQWidget \"Hauptfenster\"\r\n")));
+    // The test program carries a version record of its own.
+    EXPECT_TRUE(log.contains(QCoreApplication::applicationFilePath() +
+                             QLatin1String("\r\n           5.1.2.0 - 5, 1, 2, 0\r\n           "
+                                           "Basistests\r\n")));
     // The stack of the throw itself, not of the code that caught it.
     const qsizetype stack = log.indexOf(QLatin1String("Exception stack"));
     const qsizetype firstFrame = log.indexOf(QLatin1String("\r\n["), stack);
@@ -240,6 +256,21 @@ TEST_F(ErrorBoxDlgTest, errorsWhileTheReportIsOpenAreLoggedAndShownOneBoxAtATime
     EXPECT_LT(boxes, ticks) << "ticks while a box was open showed boxes of their own";
     EXPECT_EQ(mostOpen, 1);
     EXPECT_EQ(entriesInLog(), 1 + ticks);
+}
+
+TEST_F(ErrorBoxDlgTest, aLogThatCannotBeWrittenIsReported)
+{
+    // A folder in the place of the log file.
+    ASSERT_TRUE(QDir().mkpath(logFile()));
+
+    EXPECT_THROW(S_ErrorBoxSQL(QString(), caught(bestellungLaden), false), core::EInOutError);
+
+    MessageBoxRecorder boxes;
+    whenReportIsReady([](TErrorBoxDialog &dialog) { clickOk(dialog); });
+    S_ErrorBoxSQL(QString(), caught(bestellungLaden), true);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().type, forms::mtError);
+    EXPECT_TRUE(boxes.last().text.contains(logFile())) << boxes.last().text.toStdString();
 }
 
 } // namespace
