@@ -258,6 +258,21 @@ TEST_F(ErrorBoxDlgTest, errorsWhileTheReportIsOpenAreLoggedAndShownOneBoxAtATime
     EXPECT_EQ(entriesInLog(), 1 + ticks);
 }
 
+TEST_F(ErrorBoxDlgTest, theMainWindowCanTakeOverTheApplicationsExceptions)
+{
+    TErrorBoxDialog::bShowDialog = false;
+    int takenOver = 0;
+    forms::setApplicationExceptionHandler([&](std::exception_ptr, QObject *) { ++takenOver; });
+    forms::guarded(nullptr, [] { throw std::runtime_error("im Hauptfenster"); });
+    // Taking the report's own hook back leaves the main window's handler in place.
+    UnInitializeHandler();
+    forms::guarded(nullptr, [] { throw std::runtime_error("beim Beenden"); });
+    forms::setApplicationExceptionHandler({});
+
+    EXPECT_EQ(takenOver, 2);
+    EXPECT_FALSE(QFile::exists(logFile()));
+}
+
 TEST_F(ErrorBoxDlgTest, aLogThatCannotBeWrittenIsReported)
 {
     // A folder in the place of the log file.
