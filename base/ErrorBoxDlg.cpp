@@ -152,6 +152,12 @@ void TErrorBoxDialog::report(std::exception_ptr error, const diagnostics::Tracke
 {
     if (!error)
         return;
+    // Widgets live on the main thread only; a report from elsewhere is handed over like an
+    // exception of a tracked thread.
+    if (!onMainThread()) {
+        diagnostics::ThreadList::syncException(std::move(error));
+        return;
+    }
     if (ExceptionShowing) {
         reportWhileBusy(std::move(error), thread);
         return;
@@ -208,7 +214,7 @@ void TErrorBoxDialog::ShowException(std::exception_ptr E, const diagnostics::Tra
     ErrorBoxDialog->startReport(std::move(E), Thread);
     if (bShowDialog) {
         ErrorBoxDialog->ShowModal();
-    } else if (onMainThread()) {
+    } else {
         ErrorBoxDialog->CreateReport();
         ErrorBoxDialog->SaveToLogFile(ErrorBoxDialog->LogFileName());
     }
@@ -316,10 +322,7 @@ void TErrorBoxDialog::showEvent(QShowEvent *event)
     BeforeCreateDetails();
     QApplication::beep();
     // The details are built once the dialog is on the screen.
-    if (onMainThread())
-        QCoreApplication::postEvent(this, new QEvent(createDetailsEvent));
-    else
-        CreateReport();
+    QCoreApplication::postEvent(this, new QEvent(createDetailsEvent));
 }
 
 void TErrorBoxDialog::customEvent(QEvent *event)

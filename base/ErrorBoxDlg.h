@@ -3,7 +3,6 @@
 #include "platform/diagnostics/ExceptionInfo.h"
 #include "platform/diagnostics/ThreadList.h"
 #include "platform/diagnostics/ThrowTracker.h"
-
 #include "platform/forms/Form.h"
 
 #include <QPointer>
@@ -34,11 +33,13 @@ public:
     static DialogFactory ErrorBoxDlgClass;
 
     // Entry of every report. A report that arrives while another one is in progress is logged
-    // and shown in a plain message box, at most one such box at a time.
+    // and shown in a plain message box, at most one such box at a time. Called on another
+    // thread, the report is handed to the main thread.
     static void ExceptionHandler(QObject *Sender, std::exception_ptr E);
     // Entry for an exception that a tracked thread handed to the main thread.
     static void ExceptionThreadHandler(const diagnostics::TrackedThread &Thread,
                                        std::exception_ptr E);
+    // Builds and shows (or only logs) one report; main thread only.
     static void ShowException(std::exception_ptr E, const diagnostics::TrackedThread *Thread);
 
     // The short text, an empty line and the whole technical report, with CR LF line ends.

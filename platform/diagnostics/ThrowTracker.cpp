@@ -14,11 +14,17 @@ namespace diagnostics {
 namespace {
 
 constexpr std::size_t recordsPerThread = 8;
+constexpr std::size_t endedThreadsKept = 8;
+
+using ThreadRecords = std::deque<ThrowRecord>;
 
 struct Registry
 {
     std::mutex mutex;
-    std::unordered_map<ThreadId, std::deque<ThrowRecord>> threads;
+    std::unordered_map<ThreadId, ThreadRecords> threads;
+    // The records of threads that ended, newest first: a thread may hand its exception to the
+    // main thread and end before the report is written.
+    std::deque<std::pair<ThreadId, ThreadRecords>> ended;
 };
 
 // Never destroyed: throws may still happen while static objects are torn down.
@@ -30,17 +36,35 @@ Registry &registry()
 
 std::atomic<bool> tracking{false};
 
-// Forgets a thread's throws when the thread ends.
+// Moves a thread's throws to the few kept of ended threads when the thread ends.
 struct ThreadRecordsOwner
 {
     ThreadId thread = currentThreadId();
 
     ~ThreadRecordsOwner()
     {
-        const std::lock_guard lock(registry().mutex);
-        registry().threads.erase(thread);
+        Registry &all = registry();
+        const std::lock_guard lock(all.mutex);
+        const auto entry = all.threads.find(thread);
+        if (entry == all.threads.end())
+            return;
+        all.ended.emplace_front(thread, std::move(entry->second));
+        all.threads.erase(entry);
+        if (all.ended.size() > endedThreadsKept)
+            all.ended.pop_back();
     }
 };
+
+const ThreadRecords *recordsOf(const Registry &all, ThreadId thread)
+{
+    if (const auto live = all.threads.find(thread); live != all.threads.end())
+        return &live->second;
+    for (const auto &[id, records] : all.ended) {
+        if (id == thread)
+            return &records;
+    }
+    return nullptr;
+}
 
 void dropFramesAboveThrowSite(ThrowRecord &record)
 {
@@ -85,6 +109,7 @@ void ThrowTracker::stop()
     const std::lock_guard lock(registry().mutex);
     for (auto &[thread, records] : registry().threads)
         records.clear();
+    registry().ended.clear();
 }
 
 bool ThrowTracker::isTracking()
@@ -96,10 +121,10 @@ std::optional<ThrowRecord> ThrowTracker::find(ThreadId thread, const void *objec
                                               const std::type_info *type)
 {
     const std::lock_guard lock(registry().mutex);
-    const auto entry = registry().threads.find(thread);
-    if (entry == registry().threads.end())
+    const ThreadRecords *records = recordsOf(registry(), thread);
+    if (!records)
         return std::nullopt;
-    for (const ThrowRecord &record : entry->second) {
+    for (const ThrowRecord &record : *records) {
         const bool sameType = !type || (record.type && *record.type == *type);
         const bool matches = sameType && (!object || record.object == object);
         if (matches)

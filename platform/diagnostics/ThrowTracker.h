@@ -18,7 +18,8 @@ struct ThrowRecord
     StackTrace stack;
 };
 
-// Records the stack of every C++ throw while tracking is on, keeping each thread's newest few.
+// Records the stack of every C++ throw while tracking is on, keeping each thread's newest few,
+// also for the last few threads that ended.
 class ThrowTracker
 {
 public:

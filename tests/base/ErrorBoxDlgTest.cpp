@@ -185,6 +185,23 @@ TEST_F(ErrorBoxDlgTest, anExceptionOfATrackedThreadNamesThatThread)
         log.contains(QStringLiteral("Main thread ID = %1\r\n").arg(diagnostics::mainThreadId())));
 }
 
+TEST_F(ErrorBoxDlgTest, aReportStartedOnAnotherThreadIsMadeOnTheMainThread)
+{
+    TErrorBoxDialog::bShowDialog = false;
+    diagnostics::ThreadId worker = 0;
+    std::thread([&] {
+        worker = diagnostics::currentThreadId();
+        TErrorBoxDialog::ExceptionHandler(nullptr, caught(bestellungLaden));
+    }).join();
+    EXPECT_FALSE(QFile::exists(logFile()));
+    QCoreApplication::processEvents();
+
+    const QString log = logText();
+    EXPECT_TRUE(log.contains(QStringLiteral("Exception thread ID = %1\r\n").arg(worker)));
+    // The worker has ended, and its throw is still known.
+    EXPECT_TRUE(log.contains(QLatin1String("Exception stack\r\n")));
+}
+
 TEST_F(ErrorBoxDlgTest, shownReportCopiesWithCtrlCAndIsLoggedWhenClosedWithEnter)
 {
     QString clipboard;
