@@ -319,10 +319,12 @@ void TErrorBoxDialog::CreateDetails()
 void TErrorBoxDialog::showEvent(QShowEvent *event)
 {
     forms::Form::showEvent(event);
-    BeforeCreateDetails();
-    QApplication::beep();
-    // The details are built once the dialog is on the screen.
-    QCoreApplication::postEvent(this, new QEvent(createDetailsEvent));
+    forms::guarded(this, [this] {
+        BeforeCreateDetails();
+        QApplication::beep();
+        // The details are built once the dialog is on the screen.
+        QCoreApplication::postEvent(this, new QEvent(createDetailsEvent));
+    });
 }
 
 void TErrorBoxDialog::customEvent(QEvent *event)
