@@ -32,7 +32,7 @@ void drawFrame(QImage &picture, const QColor &colour)
 
 bool fJpgKopieren(const graphics::JpegImage &aQuellJPEG, graphics::JpegImage &aZielJPEG,
                   int iZielBreite, int iZielHoehe, bool bVerhaeltnisBeibehalten,
-                  bool bRahmenZeichnen, const QColor &aRahmenfarbe)
+                  bool bRahmenZeichnen, forms::TColor aRahmenfarbe)
 {
     const QImage source = aQuellJPEG.toImage();
     if (source.isNull())
@@ -40,7 +40,7 @@ bool fJpgKopieren(const graphics::JpegImage &aQuellJPEG, graphics::JpegImage &aZ
     const QSize box = boxFor(source.size(), iZielBreite, iZielHoehe, bVerhaeltnisBeibehalten);
     QImage resized = graphics::resampleLanczos3(source, box);
     if (bRahmenZeichnen)
-        drawFrame(resized, aRahmenfarbe);
+        drawFrame(resized, forms::toQColor(aRahmenfarbe));
     aZielJPEG.assign(resized);
     return true;
 }

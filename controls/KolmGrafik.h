@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/forms/Color.h"
 #include "platform/graphics/JpegImage.h"
-
-#include <QColor>
 
 // Resizes the picture of aQuellJPEG into the box iZielBreite x iZielHoehe with the Lanczos3
 // filter and puts the result into aZielJPEG (which may be the same object; its encoding options
@@ -11,4 +10,4 @@
 // Returns true; every failure throws (graphics::EInvalidGraphic).
 bool fJpgKopieren(const graphics::JpegImage &aQuellJPEG, graphics::JpegImage &aZielJPEG,
                   int iZielBreite, int iZielHoehe, bool bVerhaeltnisBeibehalten,
-                  bool bRahmenZeichnen, const QColor &aRahmenfarbe = Qt::black);
+                  bool bRahmenZeichnen, forms::TColor aRahmenfarbe = forms::clBlack);

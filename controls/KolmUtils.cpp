@@ -9,3 +9,16 @@ void pSaveJPEGToBlob(const graphics::JpegImage &aJPG, QByteArray &aBlob)
 {
     aBlob = aJPG.saveToBytes();
 }
+
+QImage pLoadJPEGFromBlob(const QByteArray &aBlob)
+{
+    if (aBlob.isEmpty())
+        return {};
+    try {
+        graphics::JpegImage jpeg;
+        jpeg.loadFromBytes(aBlob);
+        return jpeg.toImage();
+    } catch (const std::exception &) {
+        return {};
+    }
+}

@@ -63,7 +63,7 @@ TEST(KolmGrafikTest, frameColoursTheOutermostRingOnly)
 {
     JpegImage target;
     ASSERT_TRUE(fJpgKopieren(pictureOf(64, 48, qRgb(255, 255, 255)), target, 40, 30, true, true,
-                             QColor(255, 0, 0)));
+                             forms::clRed));
     const QImage out = target.toImage();
     ASSERT_EQ(out.size(), QSize(40, 30));
     for (int y = 0; y < out.height(); ++y)

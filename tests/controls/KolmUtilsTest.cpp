@@ -1,5 +1,6 @@
 #include "controls/KolmUtils.h"
 
+#include <QBuffer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -138,4 +139,20 @@ TEST(KolmUtilsTest, initialisedPicturesEncodeProgressivelyAndKeepTheirQuality)
     const std::vector<JpegSegment> segments = segmentsOf(blob);
     EXPECT_NE(find(segments, 0xC2), nullptr);
     EXPECT_EQ(find(segments, 0xC0), nullptr);
+}
+
+TEST(KolmUtilsTest, reportPictureIsEmptyForEmptyOrForeignBlobs)
+{
+    QByteArray jpeg;
+    pSaveJPEGToBlob(dishPicture(), jpeg);
+    EXPECT_EQ(pLoadJPEGFromBlob(jpeg).size(), QSize(314, 236));
+
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    for (const QByteArray &blob : {QByteArray(), bmp, QByteArray("\xFF\xD8\xFF\x01 random bytes")})
+        EXPECT_TRUE(pLoadJPEGFromBlob(blob).isNull());
 }
