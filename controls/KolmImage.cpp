@@ -3,9 +3,9 @@
 #include "platform/core/InvalidOperation.h"
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/MessageDialog.h"
+#include "platform/graphics/GraphicsErrors.h"
+#include "platform/graphics/JpegImage.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -37,18 +37,6 @@ template <typename Body> bool reportingErrors(const QString &routine, Body &&bod
         showError(routine, QString::fromUtf8(e.what()));
     }
     return false;
-}
-
-QByteArray encodeJpeg(const QImage &image, int quality)
-{
-    QByteArray stream;
-    QBuffer buffer(&stream);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    if (!writer.write(image.convertToFormat(QImage::Format_RGB888)))
-        throw EInvalidGraphic(QStringLiteral("Das Bild kann nicht als JPEG gespeichert werden."));
-    return stream;
 }
 
 } // namespace
@@ -142,10 +130,9 @@ void TKolmImage::JPGAnzeigen(const std::optional<QByteArray> &aBlobFeld)
         return;
     }
     reportingErrors(QStringLiteral("JPGAnzeigen"), [&] {
-        const QImage decoded = QImage::fromData(*aBlobFeld, "JPEG");
-        if (decoded.isNull())
-            throw EInvalidGraphic(QStringLiteral("Die Daten sind kein lesbares JPEG-Bild."));
-        FPicture.setBitmap(decoded);
+        graphics::JpegImage jpeg;
+        jpeg.loadFromBytes(*aBlobFeld);
+        FPicture.setBitmap(jpeg.toImage());
     });
 }
 
@@ -154,7 +141,7 @@ bool TKolmImage::LoadJPGfromFileToBLOB(const QString &sFilename, QByteArray &aBl
     return reportingErrors(QStringLiteral("LoadJPGfromFileToBLOB"), [&] {
         FPicture.loadFromFile(sFilename);
         if (FPicture.kind() != forms::Picture::Kind::Jpeg)
-            throw EInvalidGraphic(
+            throw graphics::EInvalidGraphic(
                 QStringLiteral("Das Bild ist kein JPEG und kann nicht als JPEG übernommen "
                                "werden."));
         aBlobFeld = FPicture.jpegStream();
@@ -165,8 +152,11 @@ bool TKolmImage::SaveBMPasJPGtoBLOB(QByteArray &aBlobFeld)
 {
     return reportingErrors(QStringLiteral("SaveBMPasJPGtoBLOB"), [&] {
         if (FPicture.isEmpty())
-            throw EInvalidGraphic(QStringLiteral("Es ist kein Bild vorhanden."));
-        aBlobFeld = encodeJpeg(FPicture.image(), FCompressionQuality);
+            throw graphics::EInvalidGraphic(QStringLiteral("Es ist kein Bild vorhanden."));
+        graphics::JpegImage jpeg;
+        jpeg.assign(FPicture.image());
+        jpeg.setCompressionQuality(FCompressionQuality);
+        aBlobFeld = jpeg.saveToBytes();
     });
 }
 

@@ -1,5 +1,8 @@
 #include "platform/forms/Picture.h"
 
+#include "platform/graphics/GraphicsErrors.h"
+#include "platform/graphics/PictureReader.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -27,17 +30,14 @@ void Picture::loadFromFile(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EInvalidGraphic(
+        throw graphics::EInvalidGraphic(
             QStringLiteral("Die Bilddatei \"%1\" kann nicht geöffnet werden.").arg(fileName));
     const QByteArray content = file.readAll();
     QBuffer buffer;
     buffer.setData(content);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    const QImage image = reader.read();
-    if (image.isNull())
-        throw EInvalidGraphic(
-            QStringLiteral("Die Datei \"%1\" enthält kein lesbares Bild.").arg(fileName));
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer);
+    const QImage image = graphics::readPictureBytes(content, format);
     m_kind = kindOfFormat(format);
     m_image = image;
     m_jpegStream = m_kind == Kind::Jpeg ? content : QByteArray();

@@ -1,15 +1,10 @@
 #pragma once
 
-#include "platform/core/Exception.h"
-
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
 
 namespace forms {
-
-// A picture file that cannot be read, or a graphic that cannot become what was asked.
-ZMB_DECLARE_EXCEPTION(EInvalidGraphic, core::Exception);
 
 // A picture of any kind the program reads. A JPEG keeps its stream as loaded; every kind can
 // be drawn through image().
@@ -36,8 +31,8 @@ public:
     // The JPEG stream of a JPEG picture; empty for the other kinds.
     const QByteArray &jpegStream() const { return m_jpegStream; }
 
-    // The picture becomes the file's graphic; throws EInvalidGraphic with a German text when
-    // the file is missing or not a picture.
+    // The picture becomes the file's graphic; throws graphics::EInvalidGraphic with a German
+    // reason when the file is missing or holds no readable picture.
     void loadFromFile(const QString &fileName);
     void setBitmap(const QImage &bitmap);
     // The bitmap to draw on; the picture must hold a bitmap.
