@@ -29,14 +29,6 @@ QStringList quotedNames(const QStringList &names, bool upperCased)
     return quoted;
 }
 
-// "a, b) " when the last field was taken, else "a, b" closed by ") " afterwards.
-QString closedList(QString list, bool lastTaken)
-{
-    if (list.endsWith(QStringLiteral(", ")))
-        list.chop(2);
-    return lastTaken ? list : list + QStringLiteral(") ");
-}
-
 void setEmptyToZero(db::Params &params)
 {
     for (db::Param &param : params) {
@@ -69,40 +61,28 @@ bool TKolmSQLQuery::DatenmengeLeer() const
 bool TKolmSQLQuery::CreateInsertSQL(const QString &sTableName, db::Params &aParams,
                                     bool bSetEmptyZero)
 {
-    const qsizetype last = fieldCount() - 1;
-    QString columns;
-    bool lastColumnTaken = false;
-    for (qsizetype i = 0; i <= last; ++i) {
-        const db::Field &field = this->field(i);
-        bool taken = fbFieldIsNoMODField(field.name());
-        if (field.type() == db::FieldType::Blob) {
-            taken = !aParams.byName(field.name()).text().isEmpty();
+    QStringList columns;
+    QStringList values;
+    for (qsizetype i = 0; i < fieldCount(); ++i) {
+        const QString &name = field(i).name();
+        bool taken = fbFieldIsNoMODField(name);
+        if (field(i).type() == db::FieldType::Blob) {
+            taken = !aParams.byName(name).text().isEmpty();
             if (!taken)
-                aParams.removeAt(aParams.indexOf(field.name()));
+                aParams.removeAt(aParams.indexOf(name));
         }
-        if (taken)
-            columns += db::quotedName(field.name()) +
-                       (i == last ? QStringLiteral(") ") : QStringLiteral(", "));
-        lastColumnTaken = taken && i == last;
-    }
-    QString values;
-    bool lastValueTaken = false;
-    for (qsizetype i = 0; i <= last; ++i) {
-        const db::Field &field = this->field(i);
-        const bool taken = field.type() == db::FieldType::Blob
-                               ? aParams.find(field.name()) != nullptr
-                               : fbFieldIsNoMODField(field.name());
-        if (taken)
-            values +=
-                u':' + field.name() + (i == last ? QStringLiteral(") ") : QStringLiteral(", "));
-        lastValueTaken = taken && i == last;
+        if (taken) {
+            columns.append(db::quotedName(name));
+            values.append(u':' + name);
+        }
     }
     if (bSetEmptyZero)
         setEmptyToZero(aParams);
     const QString statement = QStringLiteral("INSERT INTO ") + db::quotedName(sTableName) +
-                              QStringLiteral(" (") + closedList(columns, lastColumnTaken) +
-                              QStringLiteral("VALUES (") + closedList(values, lastValueTaken);
-    return connection()->exec(statement, aParams) == 1;
+                              QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+                              QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) +
+                              QStringLiteral(") ");
+    return requireConnection().exec(statement, aParams) == 1;
 }
 
 QString TKolmSQLQuery::CreateUpdateSQL(const QString &sTableName) const

@@ -60,8 +60,4 @@ private:
     Data m_data;
 };
 
-// The locale's short date format with a four-digit year ("dd.MM.yyyy" in German), in which dates
-// are shown and typed.
-QString shortDateFormat();
-
 } // namespace db

@@ -1,6 +1,7 @@
 #include "controls/KolmButton.h"
 #include "controls/KolmFixedStuff.h"
 #include "controls/KolmGroupBox.h"
+#include "controls/KolmImage.h"
 #include "controls/KolmJvPageControl.h"
 #include "controls/KolmPanel.h"
 #include "platform/forms/ImageList.h"
@@ -68,6 +69,13 @@ TEST(GalleryTest, rendersTheStyledControls)
     grayed->setState(theme::cbGrayed);
     grayed->setEnabled(false);
     grayed->setGeometry(10, 104, 180, 21);
+
+    auto *logo = new TKolmImage(group);
+    logo->setGeometry(176, 60, 52, 52);
+    logo->setStretch(true);
+    logo->setVerhaeltnisBeibehalten(true);
+    logo->setCenter(true);
+    logo->Picture().setBitmap(starGlyph().toImage());
 
     auto *buttons = new TKolmGroupBox(&sheet);
     buttons->setGeometry(264, 46, 244, 150);

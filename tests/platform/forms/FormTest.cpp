@@ -1,5 +1,6 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Button.h"
+#include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/Focus.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 using namespace forms;
 
@@ -189,4 +191,31 @@ TEST(FormTest, activeControlChangesOnlyWithinTheWindow)
     EXPECT_EQ(QApplication::focusWidget(), second);
     EXPECT_TRUE(log.isEmpty()) << "switching windows leaves and enters nothing: "
                                << log.join(", ").toStdString();
+}
+
+TEST(FormTest, timersTickWhileTheFormIsShownModally)
+{
+    TestForm form;
+    QTimer timer;
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 3)
+            form.setModalResult(mrOk);
+    });
+    timer.start(1);
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST(FormTest, anExceptionFromAClickHandlerGoesToTheApplicationsHandler)
+{
+    QObject *reportedSender = nullptr;
+    const auto previous = setApplicationExceptionHandler(
+        [&](std::exception_ptr, QObject *sender) { reportedSender = sender; });
+    TestForm form;
+    auto *button = new Button(&form);
+    QObject::connect(button, &Button::OnClick, [] { throw std::runtime_error("Handler"); });
+    QTest::mouseClick(button, Qt::LeftButton);
+    setApplicationExceptionHandler(previous);
+    EXPECT_EQ(reportedSender, button);
 }
