@@ -41,7 +41,8 @@ QString Kolm_GetUserName();
 // Rounded half away from zero on the value's 15 significant decimal digits (2.675 gives 2.68).
 // A value that cannot be rounded (not a finite number) is reported and returned unchanged.
 long double RoundExtended(long double feValue, quint8 ibDezimalStellen);
-// Only the last two hexadecimal digits count ('1FF' gives 255); see the definition for the rest.
+// Read from the right after upper-casing; only the last two digits count ('1FF' gives 255), and
+// a character that is no hexadecimal digit takes the value of the digit after it.
 quint8 fHexStringToByte(const QByteArray &sHexString);
 QByteArray fByteToHexString(quint8 bValue);
 // Takes the first dot-separated part off sVersion; 0 when it is no integer.

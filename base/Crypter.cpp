@@ -44,8 +44,8 @@ QByteArray S_CRYPT(const QByteArray &sTxt)
 {
     const qsizetype nul = sTxt.indexOf('\0');
     QByteArray scrambled = nul < 0 ? sTxt : sTxt.left(nul);
-    encode(scrambled.constData(), scrambled.data(), static_cast<int>(scrambled.size()),
-           scramblingKey);
+    char *bytes = scrambled.data();
+    encode(bytes, bytes, static_cast<int>(scrambled.size()), scramblingKey);
     return scrambled;
 }
 

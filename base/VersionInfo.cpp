@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -148,7 +149,8 @@ qint32 TVersInfo::GetFileAttributes(int index)
 
 quint16 TVersInfo::GetLangCharSet(int index)
 {
-    LanguageDependentInfoLoaded();
+    if (!LanguageDependentInfoLoaded())
+        return 0;
     if (index == 1)
         return FLanguage;
     if (index == 2)

@@ -45,17 +45,24 @@ void Params::removeAt(qsizetype index)
     m_params.erase(m_params.begin() + index);
 }
 
-Param *Params::find(QStringView name)
+qsizetype Params::indexOf(QStringView name) const
 {
     const auto found = std::find_if(m_params.begin(), m_params.end(), [&](const Param &param) {
         return param.name().compare(name, Qt::CaseInsensitive) == 0;
     });
-    return found == m_params.end() ? nullptr : &*found;
+    return found == m_params.end() ? -1 : found - m_params.begin();
+}
+
+Param *Params::find(QStringView name)
+{
+    const qsizetype index = indexOf(name);
+    return index < 0 ? nullptr : &m_params[index];
 }
 
 const Param *Params::find(QStringView name) const
 {
-    return const_cast<Params *>(this)->find(name);
+    const qsizetype index = indexOf(name);
+    return index < 0 ? nullptr : &m_params[index];
 }
 
 Param &Params::byName(QStringView name)

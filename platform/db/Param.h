@@ -68,6 +68,7 @@ public:
     Param &operator[](qsizetype index) { return m_params.at(index); }
     const Param &operator[](qsizetype index) const { return m_params.at(index); }
 
+    qsizetype indexOf(QStringView name) const; // -1 when there is none
     Param *find(QStringView name);
     const Param *find(QStringView name) const;
     // Raises DatabaseError when there is no parameter of that name.

@@ -6,7 +6,7 @@ namespace {
 
 bool isNameChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == u'_';
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
 }
 
 // The index just after a quoted text that starts at `start`; backslash escapes and doubled

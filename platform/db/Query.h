@@ -52,9 +52,12 @@ public:
     void prior();
     void last();
 
+protected:
+    // Raises DatabaseError when no connection is set.
+    Connection &requireConnection() const;
+
 private:
     void textChanged(const QStringList &lines);
-    Connection &requireConnection() const;
     void loadRow();
 
     Connection *m_connection;

@@ -74,10 +74,14 @@ QDate dateFromSql(QLatin1StringView text)
     return QDate::fromString(text.left(10), Qt::ISODate);
 }
 
+// "HH:mm:ss" with up to six digits of fractions, of which milliseconds are kept.
 QTime timeFromSql(QLatin1StringView text)
 {
-    return QTime::fromString(text, text.size() > 8 ? QStringLiteral("HH:mm:ss.z")
-                                                   : QStringLiteral("HH:mm:ss"));
+    const QTime time = QTime::fromString(QString(text.left(8)), QStringLiteral("HH:mm:ss"));
+    if (text.size() < 10 || text[8] != u'.')
+        return time;
+    const int millis = QString(text.mid(9, 3)).leftJustified(3, u'0').toInt();
+    return time.addMSecs(millis);
 }
 
 } // namespace

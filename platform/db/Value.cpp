@@ -1,5 +1,7 @@
 #include "platform/db/Value.h"
 
+#include "platform/core/FormatSettings.h"
+
 #include "platform/db/DatabaseError.h"
 
 #include <QLocale>
@@ -27,7 +29,7 @@ QLocale numberLocale()
 QDate dateFromText(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    QDate date = QDate::fromString(trimmed, shortDateFormat());
+    QDate date = QDate::fromString(trimmed, core::shortDateFormat());
     if (!date.isValid())
         date = QDate::fromString(trimmed, Qt::ISODate);
     return date;
@@ -72,14 +74,6 @@ template <typename T> qint64 checkedInteger(qint64 value)
 
 } // namespace
 
-QString shortDateFormat()
-{
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QStringLiteral("yyyy")))
-        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return format;
-}
-
 QString Value::toText() const
 {
     const QLocale locale = numberLocale();
@@ -95,11 +89,11 @@ QString Value::toText() const
             else if constexpr (std::is_same_v<T, Decimal>)
                 return v.toLocaleString(locale);
             else if constexpr (std::is_same_v<T, QDate>)
-                return v.toString(shortDateFormat());
+                return v.toString(core::shortDateFormat());
             else if constexpr (std::is_same_v<T, QTime>)
                 return v.toString(timeFormat);
             else if constexpr (std::is_same_v<T, QDateTime>)
-                return v.toString(shortDateFormat() + u' ' + timeFormat);
+                return v.toString(core::shortDateFormat() + u' ' + timeFormat);
             else if constexpr (std::is_same_v<T, QString>)
                 return v;
             else

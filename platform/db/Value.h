@@ -27,9 +27,10 @@ public:
     Value(qint64 integer) : m_data(integer) {}
     Value(double number) : m_data(number) {}
     Value(const Decimal &decimal) : m_data(decimal) {}
-    Value(const QDate &date) : m_data(date) {}
-    Value(const QTime &time) : m_data(time) {}
-    Value(const QDateTime &dateTime) : m_data(dateTime) {}
+    // An invalid date or time is null.
+    Value(const QDate &date) : m_data(validOrNull(date)) {}
+    Value(const QTime &time) : m_data(validOrNull(time)) {}
+    Value(const QDateTime &dateTime) : m_data(validOrNull(dateTime)) {}
     Value(const QString &text) : m_data(text) {}
     Value(const QByteArray &bytes) : m_data(bytes) {}
 
@@ -51,11 +52,12 @@ public:
     friend bool operator==(const Value &a, const Value &b) { return a.m_data == b.m_data; }
 
 private:
+    template <typename T> static Data validOrNull(const T &value)
+    {
+        return value.isValid() ? Data(value) : Data();
+    }
+
     Data m_data;
 };
-
-// The locale's short date format with a four-digit year ("dd.MM.yyyy" in German), in which dates
-// are shown and typed.
-QString shortDateFormat();
 
 } // namespace db

@@ -1,6 +1,6 @@
 #include "base/KolmSQLConnection.h"
 #include "platform/db/DatabaseError.h"
-#include "tests/platform/db/DbTestSupport.h"
+#include "tests/support/DbTestSupport.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -24,12 +24,12 @@ private:
     QString version;
 };
 
-class KolmSQLConnectionTest : public DatabaseFixture
+class KolmSQLConnectionTest : public ServerLogFixture
 {
 protected:
     void SetUp() override
     {
-        DatabaseFixture::SetUp();
+        ServerLogFixture::SetUp();
         connection.setParams(connectionParams(server, databaseName));
     }
 
@@ -37,22 +37,6 @@ protected:
     {
         return connection.select(QStringLiteral("SELECT ") + expression).rows.at(0).at(0).toText();
     }
-
-    // What the server's general log recorded as statements of one session.
-    QString loggedStatements(unsigned long session)
-    {
-        return queryAdminValue(
-            QStringLiteral("SELECT IFNULL(GROUP_CONCAT(argument ORDER BY event_time SEPARATOR "
-                           "'|'), '') FROM mysql.general_log WHERE thread_id = %1 AND "
-                           "command_type = 'Query'")
-                .arg(session));
-    }
-
-    void startGeneralLog()
-    {
-        execAdmin(QStringLiteral("SET GLOBAL log_output = 'TABLE'; SET GLOBAL general_log = 1"));
-    }
-    void stopGeneralLog() { execAdmin(QStringLiteral("SET GLOBAL general_log = 0")); }
 
     TKolmSQLConnection connection;
 };
@@ -62,7 +46,7 @@ TEST_F(KolmSQLConnectionTest, setsUpEverySessionAfterTheDriverCheck)
     startGeneralLog();
     connection.open();
     stopGeneralLog();
-    EXPECT_EQ(loggedStatements(connection.sessionId()).toStdString(),
+    EXPECT_EQ(loggedCommands(connection.sessionId()),
               "SET SQL_BIG_SELECTS = 1|SET SQL_QUOTE_SHOW_CREATE = 0|SET SESSION TRANSACTION "
               "ISOLATION LEVEL READ COMMITTED");
     EXPECT_EQ(sessionValue(QStringLiteral("@@SESSION.sql_big_selects")), "1");
@@ -101,7 +85,7 @@ TEST_F(KolmSQLConnectionTest, aTooOldClientLibraryFailsTheConnectWithoutSessionS
         }
         EXPECT_FALSE(versioned.isOpen());
         ASSERT_NE(versioned.checkedSession, 0u);
-        EXPECT_EQ(loggedStatements(versioned.checkedSession), "") << c.version;
+        EXPECT_EQ(loggedCommands(versioned.checkedSession), "") << c.version;
     }
     stopGeneralLog();
 }

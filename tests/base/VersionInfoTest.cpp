@@ -96,6 +96,7 @@ TEST(VersionInfoTest, afterAFailedLoadEveryReadIsEmpty)
 {
     TVersInfo info;
     info.SetFileName(ownExecutable());
+    ASSERT_EQ(info.LanguageID(), 0x0407);
     EXPECT_THROW(info.SetFileName(QStringLiteral("/nonexistent/nix.dll")), EVersInfoError);
     EXPECT_EQ(info.FileName(), QStringLiteral("/nonexistent/nix.dll"));
     EXPECT_EQ(info.ModuleVersionNumber(), QString());
@@ -103,6 +104,7 @@ TEST(VersionInfoTest, afterAFailedLoadEveryReadIsEmpty)
     EXPECT_EQ(info.ModuleFlags(), 0);
     EXPECT_EQ(info.FileVersion(), QString());
     EXPECT_EQ(info.LanguageName(), QString());
+    EXPECT_EQ(info.LanguageID(), 0);
     EXPECT_TRUE(info.VersionInfo().isEmpty());
 }
 

@@ -1,6 +1,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
-#include "tests/platform/db/DbTestSupport.h"
+#include "tests/support/DbTestSupport.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>

@@ -1,7 +1,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/ParsedSql.h"
-#include "tests/platform/db/DbTestSupport.h"
+#include "tests/support/DbTestSupport.h"
 
 using namespace db;
 
@@ -187,4 +187,19 @@ TEST_F(QueryTest, walksTheRowsWithBeginningAndEndFlags)
     EXPECT_TRUE(query.field(0).isNull());
     query.setSql(QStringLiteral("DO 1"));
     EXPECT_THROW(query.open(), DatabaseError);
+}
+
+TEST_F(QueryTest, readsZeroDatesAsNullAndKeepsMillisecondsAlongBothWays)
+{
+    execAdmin(QStringLiteral("SET SESSION sql_mode = ''; CREATE TABLE z (d date, tf time(6));"
+                             "INSERT INTO z VALUES ('0000-00-00', '12:30:05.123456')"));
+    for (const QString &sql : {QStringLiteral("SELECT d, tf FROM z"),
+                               QStringLiteral("SELECT d, tf FROM z WHERE :Alle")}) {
+        query.setSql(sql);
+        if (!query.params().isEmpty())
+            query.params()[0].setInteger(1);
+        query.open();
+        EXPECT_TRUE(query.field(0).isNull()) << sql.toStdString();
+        EXPECT_EQ(query.field(1).toTime(), QTime(12, 30, 5, 123)) << sql.toStdString();
+    }
 }

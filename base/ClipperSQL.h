@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// Reports a caught exception in the error report dialog, with sMeldungNormal in front of its
+// message, and appends the report to the error log; with bDisplayException false the report is
+// only built and logged. Both values stay in force for the reports that follow, also for those
+// that arrive through the application's exception handler.
+void S_ErrorBoxSQL(const QString &sMeldungNormal, std::exception_ptr Error, bool bDisplayException);

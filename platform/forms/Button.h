@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/forms/ModalResult.h"
+
+#include <QPushButton>
+
+namespace forms {
+
+// The push button of the program's forms. Its click, whether from the mouse, the space key or
+// code, goes through Click(): the owning form first takes the button's ModalResult, then
+// OnClick runs and may change the form's modal result again. Connect to OnClick, not to
+// QAbstractButton::clicked, so that handlers see that order.
+class Button : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit Button(QWidget *parent = nullptr);
+
+    int ModalResult() const { return m_modalResult; }
+    void setModalResult(int result) { m_modalResult = result; }
+
+    // Whether Tab reaches the button; a click gives it the focus either way.
+    bool TabStop() const { return focusPolicy() == Qt::StrongFocus; }
+    void setTabStop(bool tabStop);
+
+    virtual void Click();
+
+signals:
+    void OnClick();
+
+private:
+    int m_modalResult = mrNone;
+};
+
+} // namespace forms

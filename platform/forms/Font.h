@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QFont>
+
+namespace forms {
+
+// A control's own font: family, size and weight are its own, not its parent's, and it is
+// neither italic, underlined nor struck out.
+QFont ControlFont(const QString &family, int pointSize, bool bold = false);
+
+} // namespace forms

@@ -1,0 +1,115 @@
+#include "platform/forms/Form.h"
+
+#include "platform/forms/ExceptionRouting.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace forms {
+
+// Sees each key event once, at the control it is first delivered to, before that control.
+class KeyPreviewFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+    static void install()
+    {
+        static QPointer<KeyPreviewFilter> filter;
+        if (!filter) {
+            filter = new KeyPreviewFilter(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(filter);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !receiver->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(receiver);
+        auto *form = qobject_cast<Form *>(widget->window());
+        if (!form || !form->isFirstReceiver(widget) || (!form->KeyPreview() && widget != form))
+            return false;
+        return form->handleKey(static_cast<QKeyEvent *>(event));
+    }
+};
+
+Form::Form(QWidget *parent) : QDialog(parent)
+{
+    KeyPreviewFilter::install();
+}
+
+int Form::ShowModal()
+{
+    m_modalResult = mrNone;
+    m_inModalLoop = true;
+    const int result = exec();
+    m_inModalLoop = false;
+    return result;
+}
+
+void Form::setModalResult(int result)
+{
+    m_modalResult = result;
+    if (result == mrNone || !m_inModalLoop || m_endPending)
+        return;
+    m_endPending = true;
+    QMetaObject::invokeMethod(this, &Form::endModalLoopIfResultSet, Qt::QueuedConnection);
+}
+
+void Form::endModalLoopIfResultSet()
+{
+    m_endPending = false;
+    if (m_inModalLoop && m_modalResult != mrNone)
+        done(m_modalResult);
+}
+
+void Form::done(int result)
+{
+    m_modalResult = result;
+    QDialog::done(result);
+}
+
+void Form::reject()
+{
+    done(mrCancel);
+}
+
+void Form::KeyDown(int &, Qt::KeyboardModifiers) {}
+
+void Form::KeyPress(QChar &) {}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    // Skips QDialog's own Escape and Enter handling.
+    QWidget::keyPressEvent(event);
+}
+
+bool Form::isFirstReceiver(const QWidget *receiver) const
+{
+    const QWidget *focused = focusWidget();
+    return receiver == (focused ? focused : this);
+}
+
+bool Form::handleKey(QKeyEvent *event)
+{
+    bool consumed = false;
+    guarded(this, [&] {
+        int key = event->key() == Qt::Key_Enter ? int(Qt::Key_Return) : event->key();
+        KeyDown(key, event->modifiers());
+        if (key == 0) {
+            consumed = true;
+            return;
+        }
+        if (event->text().size() != 1)
+            return;
+        QChar character = event->text().front();
+        KeyPress(character);
+        consumed = character.isNull();
+    });
+    return consumed;
+}
+
+} // namespace forms

@@ -1,0 +1,32 @@
+#include "platform/graphics/PictureMemory.h"
+
+#include "platform/graphics/GraphicsErrors.h"
+
+namespace graphics {
+
+bool fitsPictureMemory(QSize size, int bytesPerPixel)
+{
+    return size.width() > 0 && size.height() > 0 &&
+           qint64(size.width()) * size.height() * bytesPerPixel <= kMaxPictureBytes;
+}
+
+QImage newPicture(QSize size, QImage::Format format)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        throw EInvalidGraphic(QStringLiteral("Das Bild hat keine Fläche (%1 x %2 Pixel).")
+                                  .arg(size.width())
+                                  .arg(size.height()));
+    if (!fitsPictureMemory(size))
+        throw EInvalidGraphic(QStringLiteral("Das Bild ist zu groß (%1 x %2 Pixel).")
+                                  .arg(size.width())
+                                  .arg(size.height()));
+    QImage picture(size, format);
+    if (picture.isNull())
+        throw EInvalidGraphic(
+            QStringLiteral("Nicht genug Speicher für ein Bild mit %1 x %2 Pixeln.")
+                .arg(size.width())
+                .arg(size.height()));
+    return picture;
+}
+
+} // namespace graphics

@@ -1,0 +1,60 @@
+#include "platform/graphics/PictureReader.h"
+
+#include "platform/graphics/GraphicsErrors.h"
+#include "platform/graphics/PictureMemory.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace graphics {
+namespace {
+
+QString reasonOf(const QImageReader &reader)
+{
+    switch (reader.error()) {
+    case QImageReader::FileNotFoundError:
+        return QStringLiteral("Die Datei wurde nicht gefunden.");
+    case QImageReader::DeviceError:
+        return QStringLiteral("Die Datei kann nicht gelesen werden.");
+    case QImageReader::UnsupportedFormatError:
+        return QStringLiteral("Das Bildformat wird nicht unterstützt.");
+    case QImageReader::InvalidDataError:
+        return QStringLiteral("Die Bilddaten sind ungültig oder beschädigt.");
+    default:
+        return QStringLiteral("Das Bild kann nicht gelesen werden.");
+    }
+}
+
+QImage readPicture(QImageReader &reader)
+{
+    // Also caps formats whose header does not tell the size up front.
+    QImageReader::setAllocationLimit(int(kMaxPictureBytes / (1024 * 1024)));
+    const QSize announced = reader.size();
+    if (announced.isValid() && !fitsPictureMemory(announced))
+        throw EInvalidGraphic(QStringLiteral("Das Bild ist zu groß (%1 x %2 Pixel).")
+                                  .arg(announced.width())
+                                  .arg(announced.height()));
+    QImage picture;
+    if (!reader.read(&picture))
+        throw EInvalidGraphic(reasonOf(reader));
+    return picture;
+}
+
+} // namespace
+
+QImage readPictureFile(const QString &fileName)
+{
+    QImageReader reader(fileName);
+    return readPicture(reader);
+}
+
+QImage readPictureBytes(const QByteArray &bytes, const QByteArray &format)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    return readPicture(reader);
+}
+
+} // namespace graphics

@@ -1,0 +1,308 @@
+#include "base/ErrorBoxDlg.h"
+#include "base/ClipperSQL.h"
+#include "base/ErrorLog.h"
+#include "platform/core/Exception.h"
+#include "platform/core/InOutError.h"
+#include "platform/forms/ExceptionRouting.h"
+#include "tests/support/MessageBoxRecorder.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+ZMB_DECLARE_EXCEPTION(EBestellungFehlt, core::Exception);
+
+// Not static and never inlined, so the report's stack names it.
+[[gnu::noinline]] void bestellungLaden()
+{
+    throw EBestellungFehlt(QStringLiteral("Keine Bestellung"));
+}
+
+namespace {
+
+const QString entryRule(43, QLatin1Char('='));
+
+template <typename Raise> std::exception_ptr caught(Raise raise)
+{
+    try {
+        raise();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return {};
+}
+
+// Runs `step` on the report dialog once its details are built, from inside its modal loop.
+void whenReportIsReady(std::function<void(TErrorBoxDialog &)> step)
+{
+    auto *poll = new QTimer;
+    const QDeadlineTimer deadline(10000);
+    QObject::connect(poll, &QTimer::timeout, poll, [=] {
+        auto *dialog = qobject_cast<TErrorBoxDialog *>(QApplication::activeModalWidget());
+        if (deadline.hasExpired()) {
+            poll->deleteLater();
+            ADD_FAILURE() << "the report dialog did not get ready";
+            if (dialog)
+                dialog->reject();
+            return;
+        }
+        if (!dialog || !dialog->ReportAsText().contains(QLatin1String("List of loaded modules:")))
+            return;
+        poll->deleteLater();
+        step(*dialog);
+    });
+    poll->start(10);
+}
+
+// A key pressed in the focused control of the active window.
+void pressKey(int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QWidget *focused = QApplication::focusWidget();
+    QApplication::sendEvent(focused ? focused : QApplication::activeModalWidget(), &press);
+}
+
+void clickOk(TErrorBoxDialog &dialog)
+{
+    dialog.findChild<QPushButton *>(QStringLiteral("OkBtn"))->click();
+}
+
+class ErrorBoxDlgTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_previousFolder = QDir::currentPath();
+        QDir::setCurrent(m_folder.path());
+        InitializeHandler();
+    }
+
+    void TearDown() override
+    {
+        UnInitializeHandler();
+        TErrorBoxDialog::bShowDialog = true;
+        QDir::setCurrent(m_previousFolder);
+    }
+
+    QString logFile() const { return ErrorLog::fileNameIn(ErrorLog::folderFor(m_folder.path())); }
+
+    QString logText() const
+    {
+        QFile file(logFile());
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    }
+
+    int entriesInLog() const { return int(logText().count(entryRule + QLatin1String("\r\n"))) / 2; }
+
+    QTemporaryDir m_folder;
+    QString m_previousFolder;
+};
+
+TEST_F(ErrorBoxDlgTest, silentReportIsLoggedWithShortTextStackAndDetails)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("Hauptfenster"));
+    auto *edit = new QLineEdit(&window);
+    edit->setObjectName(QStringLiteral("EditName"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+
+    S_ErrorBoxSQL(QStringLiteral("Fehler beim Laden"), caught(bestellungLaden), false);
+
+    EXPECT_EQ(QApplication::topLevelWidgets(), QWidgetList({&window}));
+    const QString log = logText();
+    const QString delimiter(78, QLatin1Char('-'));
+    EXPECT_TRUE(log.startsWith(QLatin1String("\r\n") + entryRule + QLatin1String("\r\n")))
+        << log.left(200).toStdString();
+    EXPECT_TRUE(log.contains(entryRule +
+                             QLatin1String("\r\nFehler beim Laden\r\n\r\nKeine "
+                                           "Bestellung.\r\n\r\nDetailsMemo\r\n") +
+                             delimiter +
+                             QLatin1String("\r\nException log with detailed tech info")));
+    for (const char *expected :
+         {"Exception class: EBestellungFehlt\r\n", "Exception message: Keine Bestellung.\r\n",
+          "Exception stack\r\nStack list, generated ", "Call stack for main thread\r\n",
+          "System   : ", "List of loaded modules:\r\n"})
+        EXPECT_TRUE(log.contains(QLatin1String(expected))) << expected;
+    EXPECT_TRUE(log.contains(QLatin1String(
+        "Active Controls hierarchy:\r\nQLineEdit \"EditName\"\r\nQWidget \"Hauptfenster\"\r\n")));
+    // The test program carries a version record of its own.
+    EXPECT_TRUE(log.contains(QCoreApplication::applicationFilePath() +
+                             QLatin1String("\r\n           5.1.2.0 - 5, 1, 2, 0\r\n           "
+                                           "Basistests\r\n")));
+    // The stack of the throw itself, not of the code that caught it.
+    const qsizetype stack = log.indexOf(QLatin1String("Exception stack"));
+    const qsizetype firstFrame = log.indexOf(QLatin1String("\r\n["), stack);
+    EXPECT_TRUE(log.mid(firstFrame, log.indexOf(QLatin1String("\r\n"), firstFrame + 2) - firstFrame)
+                    .contains(QLatin1String("bestellungLaden()")))
+        << log.mid(stack, 400).toStdString();
+}
+
+TEST_F(ErrorBoxDlgTest, silentModeAndLeadTextStayForReportsThroughTheHook)
+{
+    S_ErrorBoxSQL(QString(), caught([] { throw 42; }), false);
+    forms::guarded(nullptr, [] { throw std::runtime_error("im Ereignis"); });
+
+    const QString log = logText();
+    EXPECT_EQ(entriesInLog(), 2);
+    // An object that is no exception shows its type and has no message line.
+    EXPECT_TRUE(log.contains(entryRule + QLatin1String("\r\nint.\r\n\r\nDetailsMemo\r\n")));
+    EXPECT_TRUE(log.contains(QLatin1String("Exception class: int\r\nException address: ")));
+    EXPECT_EQ(log.count(QLatin1String("Exception message: ")), 1);
+    EXPECT_TRUE(log.contains(entryRule + QLatin1String("\r\nim Ereignis.\r\n\r\nDetailsMemo")));
+}
+
+TEST_F(ErrorBoxDlgTest, anExceptionOfATrackedThreadNamesThatThread)
+{
+    TErrorBoxDialog::bShowDialog = false;
+    diagnostics::ThreadId worker = 0;
+    std::thread([&] {
+        diagnostics::ThreadList::Registration registration(QStringLiteral("Import"),
+                                                           QStringLiteral("Importlauf"));
+        worker = diagnostics::currentThreadId();
+        diagnostics::ThreadList::syncException(caught(bestellungLaden));
+    }).join();
+    QCoreApplication::processEvents();
+
+    const QString log = logText();
+    EXPECT_TRUE(log.contains(QLatin1String("Thread: Importlauf\r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Exception thread ID = %1\r\n").arg(worker)));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Main thread ID = %1\r\n").arg(diagnostics::mainThreadId())));
+}
+
+TEST_F(ErrorBoxDlgTest, aReportStartedOnAnotherThreadIsMadeOnTheMainThread)
+{
+    TErrorBoxDialog::bShowDialog = false;
+    diagnostics::ThreadId worker = 0;
+    std::thread([&] {
+        worker = diagnostics::currentThreadId();
+        TErrorBoxDialog::ExceptionHandler(nullptr, caught(bestellungLaden));
+    }).join();
+    EXPECT_FALSE(QFile::exists(logFile()));
+    QCoreApplication::processEvents();
+
+    const QString log = logText();
+    EXPECT_TRUE(log.contains(QStringLiteral("Exception thread ID = %1\r\n").arg(worker)));
+    // The worker has ended, and its throw is still known.
+    EXPECT_TRUE(log.contains(QLatin1String("Exception stack\r\n")));
+}
+
+TEST_F(ErrorBoxDlgTest, shownReportCopiesWithCtrlCAndIsLoggedWhenClosedWithEnter)
+{
+    QString clipboard;
+    QString reportText;
+    whenReportIsReady([&](TErrorBoxDialog &dialog) {
+        QDir().mkpath(QStringLiteral(ZMB_TEST_OUTPUT_DIR));
+        EXPECT_TRUE(dialog.grab().save(QStringLiteral(ZMB_TEST_OUTPUT_DIR "/ErrorBoxDialog.png")));
+        pressKey(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+        clipboard = QGuiApplication::clipboard()->text();
+        reportText = dialog.ReportAsText();
+        QTimer::singleShot(5000, &dialog, [&dialog] {
+            ADD_FAILURE() << "Enter did not close the report";
+            dialog.reject();
+        });
+        pressKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    });
+    S_ErrorBoxSQL(QStringLiteral("Fehler"), caught(bestellungLaden), true);
+
+    EXPECT_TRUE(clipboard.startsWith(
+        QLatin1String("Fehler\r\n\r\nKeine Bestellung.\r\n\r\nDetailsMemo\r\n")))
+        << clipboard.left(100).toStdString();
+    EXPECT_EQ(clipboard, reportText);
+    EXPECT_EQ(entriesInLog(), 1);
+    EXPECT_TRUE(logText().contains(reportText));
+}
+
+TEST_F(ErrorBoxDlgTest, errorsWhileTheReportIsOpenAreLoggedAndShownOneBoxAtATime)
+{
+    int boxes = 0;
+    int open = 0;
+    int mostOpen = 0;
+    // Like a real box, the answer takes a while, and timers tick meanwhile.
+    const auto previous = forms::setMessageResponder([&](const forms::MessageRequest &request) {
+        ++boxes;
+        mostOpen = std::max(mostOpen, ++open);
+        EXPECT_EQ(request.text, QStringLiteral("Takt."));
+        EXPECT_EQ(request.type, forms::mtError);
+        QEventLoop answering;
+        QTimer::singleShot(120, &answering, &QEventLoop::quit);
+        answering.exec();
+        --open;
+        return forms::mrOk;
+    });
+    // Qt never re-enters one timer's tick, but the program has two timers.
+    int ticks = 0;
+    QTimer reload;
+    QTimer clickPairing;
+    QPointer<TErrorBoxDialog> shown;
+    for (QTimer *ticker : {&reload, &clickPairing}) {
+        QObject::connect(ticker, &QTimer::timeout, ticker, [&, ticker] {
+            if (++ticks == 6) {
+                reload.stop();
+                clickPairing.stop();
+                QTimer::singleShot(0, shown, [&] { clickOk(*shown); });
+            }
+            forms::guarded(ticker, [] { throw core::Exception(QStringLiteral("Takt")); });
+        });
+    }
+    whenReportIsReady([&](TErrorBoxDialog &dialog) {
+        shown = &dialog;
+        reload.start(20);
+        clickPairing.start(30);
+    });
+    S_ErrorBoxSQL(QString(), caught(bestellungLaden), true);
+    forms::setMessageResponder(previous);
+
+    EXPECT_EQ(ticks, 6);
+    EXPECT_GE(boxes, 1);
+    EXPECT_LT(boxes, ticks) << "ticks while a box was open showed boxes of their own";
+    EXPECT_EQ(mostOpen, 1);
+    EXPECT_EQ(entriesInLog(), 1 + ticks);
+}
+
+TEST_F(ErrorBoxDlgTest, theMainWindowCanTakeOverTheApplicationsExceptions)
+{
+    TErrorBoxDialog::bShowDialog = false;
+    int takenOver = 0;
+    forms::setApplicationExceptionHandler([&](std::exception_ptr, QObject *) { ++takenOver; });
+    forms::guarded(nullptr, [] { throw std::runtime_error("im Hauptfenster"); });
+    // Taking the report's own hook back leaves the main window's handler in place.
+    UnInitializeHandler();
+    forms::guarded(nullptr, [] { throw std::runtime_error("beim Beenden"); });
+    forms::setApplicationExceptionHandler({});
+
+    EXPECT_EQ(takenOver, 2);
+    EXPECT_FALSE(QFile::exists(logFile()));
+}
+
+TEST_F(ErrorBoxDlgTest, aLogThatCannotBeWrittenIsReported)
+{
+    // A folder in the place of the log file.
+    ASSERT_TRUE(QDir().mkpath(logFile()));
+
+    EXPECT_THROW(S_ErrorBoxSQL(QString(), caught(bestellungLaden), false), core::EInOutError);
+
+    MessageBoxRecorder boxes;
+    whenReportIsReady([](TErrorBoxDialog &dialog) { clickOk(dialog); });
+    S_ErrorBoxSQL(QString(), caught(bestellungLaden), true);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().type, forms::mtError);
+    EXPECT_TRUE(boxes.last().text.contains(logFile())) << boxes.last().text.toStdString();
+}
+
+} // namespace
