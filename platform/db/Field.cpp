@@ -54,6 +54,12 @@ void Field::setValue(const Value &value)
         m_onChange(*this);
 }
 
+void Field::setText(const QString &text)
+{
+    const bool holdsText = isTextType(m_type) || m_type == FieldType::Blob;
+    setValue(!holdsText && text.trimmed().isEmpty() ? Value() : Value(text));
+}
+
 QString Field::displayText() const
 {
     if (m_type == FieldType::Blob)

@@ -70,7 +70,8 @@ public:
 
     // The value as text in the locale's forms (German "0,30", "02.01.2024"); empty when null.
     QString text() const { return m_value.toText(); }
-    void setText(const QString &text) { setValue(text); }
+    // An empty (or blank) text makes a number, date or time null.
+    void setText(const QString &text);
     // The text shown in a grid: blobs and memos as "(BLOB)" and "(MEMO)"; a number in its
     // display format or, for money, the locale's currency form; else text().
     QString displayText() const;

@@ -2,7 +2,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateStatement.h"
-#include "tests/platform/db/DbTestSupport.h"
+#include "tests/support/DbTestSupport.h"
 
 using namespace db;
 

@@ -68,6 +68,21 @@ TEST(FieldDisplayTest, numbersAcceptOnlyTheirCharacters)
     EXPECT_TRUE(count.isValidChar(QChar(0x20AC))) << "characters above 255 are not checked";
 }
 
+TEST(FieldDisplayTest, anEmptyTextMakesNumbersAndDatesNull)
+{
+    const std::pair<FieldType, const char *> cases[] = {
+        {FieldType::Int32, "1"}, {FieldType::Decimal, "1,5"}, {FieldType::Date, "02.01.2024"}};
+    for (const auto &[type, text] : cases) {
+        Field field(QStringLiteral("F"), type, type == FieldType::Decimal ? 2 : 0);
+        field.setText(QString::fromLatin1(text));
+        field.setText(QStringLiteral(" "));
+        EXPECT_TRUE(field.isNull()) << text;
+    }
+    Field name(QStringLiteral("Name"), FieldType::String, 45);
+    name.setText(QString());
+    EXPECT_FALSE(name.isNull());
+}
+
 TEST(FieldDisplayTest, aRefusingValidationKeepsTheOldValue)
 {
     Field count(QStringLiteral("Anzahl"), FieldType::Int8);
