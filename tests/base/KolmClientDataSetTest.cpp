@@ -75,6 +75,26 @@ TEST_F(KolmClientDataSetTest, metadataIsRequestedWithEveryFetchOnlyWhenSwitchedO
               (QList<db::FetchOptions>{db::FetchOption::MetaData, {}, db::FetchOption::MetaData}));
 }
 
+TEST_F(KolmClientDataSetTest, refreshCancelsPendingChangesOnlyWhenAsked)
+{
+    RecordingProvider provider;
+    TKolmClientDataSet fetched;
+    fetched.setProvider(&provider);
+    fetched.Kolm_Refresh(false, false);
+    fetched.edit();
+    fetched.fieldByName(u"ID").setInteger(5);
+    fetched.post();
+    EXPECT_TRUE(fetched.UpdatesPending());
+    EXPECT_THROW(fetched.Kolm_Refresh(false, false), db::DatabaseError);
+    EXPECT_EQ(fetched.fieldByName(u"ID").toInteger(), 5) << "the change is not lost";
+
+    fetched.Kolm_Refresh(true, false);
+    EXPECT_FALSE(fetched.UpdatesPending());
+    EXPECT_EQ(fetched.fieldByName(u"ID").toInteger(), 1);
+    fetched.Kolm_Refresh(false, true);
+    EXPECT_EQ(provider.requested.size(), 4);
+}
+
 TEST_F(KolmClientDataSetTest, emptyNumbersBecomeZeroAndEmptyDatesTheFirstOf1900)
 {
     TKolmClientDataSet values;
