@@ -223,11 +223,12 @@ void writeValues(QDataStream &out, const RowValues &values)
         writeValue(out, value);
 }
 
-RowValues readValues(QDataStream &in, size_t expected)
+// A row's values; its values as read may also be missing (a row unchanged or added here).
+RowValues readValues(QDataStream &in, size_t expected, bool mayBeEmpty)
 {
     quint32 count = 0;
     in >> count;
-    if (count != expected && count != 0)
+    if (count != expected && !(mayBeEmpty && count == 0))
         raiseDamaged(QStringLiteral("eine Zeile hat %1 statt %2 Werte").arg(count).arg(expected));
     RowValues values;
     for (quint32 i = 0; i < count; ++i)
@@ -304,8 +305,8 @@ DataPacket readBinary(QIODevice &device)
         if (status > quint8(RowStatus::Inserted))
             raiseDamaged(QStringLiteral("unbekannter Zeilenstatus %1").arg(status));
         row.status = RowStatus(status);
-        row.values = readValues(in, packet.fields.size());
-        row.original = readValues(in, packet.fields.size());
+        row.values = readValues(in, packet.fields.size(), false);
+        row.original = readValues(in, packet.fields.size(), true);
         packet.rows.push_back(std::move(row));
     }
     if (in.status() != QDataStream::Ok)

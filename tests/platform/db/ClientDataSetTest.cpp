@@ -324,8 +324,16 @@ TEST_F(ClientDataSetTest, contentWithChangeLogAndParamsSurvivesBothForms)
 TEST_F(ClientDataSetTest, damagedContentIsRefusedAndTheDatasetKept)
 {
     addDishes();
-    for (const QByteArray &bytes : {QByteArray("<ZMBDATA version=\"1\"><FIELDS>"),
-                                    QByteArray("ZMBDATA\x01\x00\x00", 10), QByteArray()}) {
+    DataPacket rowWithoutValues;
+    rowWithoutValues.fields.push_back(Field(QStringLiteral("ID"), FieldType::Int32));
+    rowWithoutValues.rows.push_back(StoredRow{});
+    QBuffer written;
+    written.open(QIODevice::WriteOnly);
+    rowWithoutValues.write(written, PacketFormat::Binary);
+
+    for (const QByteArray &bytes :
+         {QByteArray("<ZMBDATA version=\"1\"><FIELDS>"), QByteArray("ZMBDATA\x01\x00\x00", 10),
+          QByteArray(), written.data()}) {
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
