@@ -154,4 +154,16 @@ bool operator==(const Decimal &a, const Decimal &b)
     return left && right && left->m_units == right->m_units;
 }
 
+int compare(const Decimal &a, const Decimal &b)
+{
+    const int scale = std::max(a.m_scale, b.m_scale);
+    const std::optional<Decimal> left = a.rescaled(scale);
+    const std::optional<Decimal> right = b.rescaled(scale);
+    if (!left || !right) {
+        const double difference = a.toDouble() - b.toDouble();
+        return difference < 0 ? -1 : (difference > 0 ? 1 : 0);
+    }
+    return left->m_units < right->m_units ? -1 : (left->m_units > right->m_units ? 1 : 0);
+}
+
 } // namespace db

@@ -38,6 +38,8 @@ public:
     double toDouble() const;
 
     friend bool operator==(const Decimal &a, const Decimal &b);
+    // Negative, 0 or positive as a is less than, equal to or greater than b.
+    friend int compare(const Decimal &a, const Decimal &b);
 
 private:
     Decimal(__int128 units, int scale) : m_units(units), m_scale(scale) {}

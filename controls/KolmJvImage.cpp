@@ -1,0 +1,3 @@
+#include "controls/KolmJvImage.h"
+
+TKolmJvImage::TKolmJvImage(QWidget *AOwner) : forms::Image(AOwner) {}

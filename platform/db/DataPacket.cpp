@@ -1,0 +1,523 @@
+#include "platform/db/DataPacket.h"
+
+#include "platform/db/DatabaseError.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <array>
+
+namespace db {
+
+namespace {
+
+const QByteArray binaryMagic("ZMBDATA\x01", 8);
+constexpr int formatVersion = 1;
+
+[[noreturn]] void raiseDamaged(const QString &detail)
+{
+    throw DatabaseError(QStringLiteral("Die gespeicherten Daten sind beschädigt: %1").arg(detail));
+}
+
+// The kinds of values, in the order both forms number them.
+enum class Kind : quint8
+{
+    Null,
+    Integer,
+    Float,
+    Decimal,
+    Date,
+    Time,
+    DateTime,
+    String,
+    Bytes
+};
+
+const std::array<const char *, 9> kindNames = {"Null", "Integer",  "Float",  "Decimal", "Date",
+                                               "Time", "DateTime", "String", "Bytes"};
+
+Kind kindOf(const Value &value)
+{
+    return std::visit(
+        [](const auto &v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return Kind::Null;
+            else if constexpr (std::is_same_v<T, qint64>)
+                return Kind::Integer;
+            else if constexpr (std::is_same_v<T, double>)
+                return Kind::Float;
+            else if constexpr (std::is_same_v<T, db::Decimal>)
+                return Kind::Decimal;
+            else if constexpr (std::is_same_v<T, QDate>)
+                return Kind::Date;
+            else if constexpr (std::is_same_v<T, QTime>)
+                return Kind::Time;
+            else if constexpr (std::is_same_v<T, QDateTime>)
+                return Kind::DateTime;
+            else if constexpr (std::is_same_v<T, QString>)
+                return Kind::String;
+            else
+                return Kind::Bytes;
+        },
+        value.data());
+}
+
+const std::array<const char *, 13> typeNames = {"Unknown", "String",   "Memo",  "Int8",    "Int16",
+                                                "Int32",   "Int64",    "Float", "Decimal", "Date",
+                                                "Time",    "DateTime", "Blob"};
+
+// Values in a portable text form: numbers in the SQL form, dates and times in ISO form.
+QString portableText(const Value &value)
+{
+    switch (kindOf(value)) {
+    case Kind::Null:
+        return {};
+    case Kind::Integer:
+        return QString::number(std::get<qint64>(value.data()));
+    case Kind::Float:
+        return QString::number(std::get<double>(value.data()), 'g', 17);
+    case Kind::Decimal:
+        return std::get<db::Decimal>(value.data()).toString();
+    case Kind::Date:
+        return std::get<QDate>(value.data()).toString(Qt::ISODate);
+    case Kind::Time:
+        return std::get<QTime>(value.data()).toString(Qt::ISODateWithMs);
+    case Kind::DateTime:
+        return std::get<QDateTime>(value.data()).toString(Qt::ISODateWithMs);
+    case Kind::String:
+        return std::get<QString>(value.data());
+    case Kind::Bytes:
+        return QString::fromLatin1(std::get<QByteArray>(value.data()).toBase64());
+    }
+    return {};
+}
+
+Value valueFromPortable(Kind kind, const QString &text)
+{
+    bool ok = true;
+    Value value;
+    switch (kind) {
+    case Kind::Null:
+        break;
+    case Kind::Integer:
+        value = text.toLongLong(&ok);
+        break;
+    case Kind::Float:
+        value = text.toDouble(&ok);
+        break;
+    case Kind::Decimal: {
+        const std::optional<db::Decimal> decimal = db::Decimal::fromString(text);
+        ok = decimal.has_value();
+        value = decimal.value_or(db::Decimal());
+        break;
+    }
+    case Kind::Date:
+        value = QDate::fromString(text, Qt::ISODate);
+        ok = std::get<QDate>(value.data()).isValid();
+        break;
+    case Kind::Time:
+        value = QTime::fromString(text, Qt::ISODateWithMs);
+        ok = std::get<QTime>(value.data()).isValid();
+        break;
+    case Kind::DateTime:
+        value = QDateTime::fromString(text, Qt::ISODateWithMs);
+        ok = std::get<QDateTime>(value.data()).isValid();
+        break;
+    case Kind::String:
+        value = text;
+        break;
+    case Kind::Bytes:
+        value = QByteArray::fromBase64(text.toLatin1());
+        break;
+    }
+    if (!ok)
+        raiseDamaged(QStringLiteral("'%1' ist kein Wert der Art %2")
+                         .arg(text, QString::fromLatin1(kindNames[size_t(kind)])));
+    return value;
+}
+
+Kind kindNamed(const QString &name)
+{
+    for (size_t i = 0; i < kindNames.size(); ++i) {
+        if (name == QLatin1String(kindNames[i]))
+            return Kind(i);
+    }
+    raiseDamaged(QStringLiteral("unbekannte Wertart '%1'").arg(name));
+}
+
+FieldType typeNamed(const QString &name)
+{
+    for (size_t i = 0; i < typeNames.size(); ++i) {
+        if (name == QLatin1String(typeNames[i]))
+            return FieldType(i);
+    }
+    raiseDamaged(QStringLiteral("unbekannter Feldtyp '%1'").arg(name));
+}
+
+// The attributes of a field definition, as name and text, in one list both forms share.
+struct Attribute
+{
+    const char *name;
+    std::function<QString(const Field &)> get;
+    std::function<void(Field &, const QString &)> set;
+};
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+const std::vector<Attribute> &fieldAttributes()
+{
+    static const std::vector<Attribute> attributes = {
+        {"originTable", [](const Field &f) { return f.originTable(); },
+         [](Field &f, const QString &v) { f.setOrigin(v, f.originName(), f.isKey()); }},
+        {"originName", [](const Field &f) { return f.originName(); },
+         [](Field &f, const QString &v) { f.setOrigin(f.originTable(), v, f.isKey()); }},
+        {"key", [](const Field &f) { return flag(f.isKey()); },
+         [](Field &f, const QString &v) { f.setKey(v == u'1'); }},
+        {"inUpdate", [](const Field &f) { return flag(f.inUpdate()); },
+         [](Field &f, const QString &v) { f.setInUpdate(v == u'1'); }},
+        {"readOnly", [](const Field &f) { return flag(f.isReadOnly()); },
+         [](Field &f, const QString &v) { f.setReadOnly(v == u'1'); }},
+        {"required", [](const Field &f) { return flag(f.isRequired()); },
+         [](Field &f, const QString &v) { f.setRequired(v == u'1'); }},
+        {"displayLabel", [](const Field &f) { return f.displayLabel(); },
+         [](Field &f, const QString &v) { f.setDisplayLabel(v); }},
+        {"displayFormat", [](const Field &f) { return f.displayFormat(); },
+         [](Field &f, const QString &v) { f.setDisplayFormat(v); }},
+        {"currency", [](const Field &f) { return flag(f.isCurrency()); },
+         [](Field &f, const QString &v) { f.setCurrency(v == u'1'); }},
+        {"alignment", [](const Field &f) { return QString::number(int(f.alignment())); },
+         [](Field &f, const QString &v) { f.setAlignment(FieldAlignment(v.toInt() % 3)); }},
+        {"editMask", [](const Field &f) { return f.editMask(); },
+         [](Field &f, const QString &v) { f.setEditMask(v); }},
+    };
+    return attributes;
+}
+
+// ---- binary form ----
+
+void writeValue(QDataStream &out, const Value &value)
+{
+    out << quint8(kindOf(value)) << portableText(value);
+}
+
+Value readValue(QDataStream &in)
+{
+    quint8 kind = 0;
+    QString text;
+    in >> kind >> text;
+    if (in.status() != QDataStream::Ok || kind >= kindNames.size())
+        raiseDamaged(QStringLiteral("ein Wert fehlt"));
+    return valueFromPortable(Kind(kind), text);
+}
+
+void writeValues(QDataStream &out, const RowValues &values)
+{
+    out << quint32(values.size());
+    for (const Value &value : values)
+        writeValue(out, value);
+}
+
+RowValues readValues(QDataStream &in, size_t expected)
+{
+    quint32 count = 0;
+    in >> count;
+    if (count != expected && count != 0)
+        raiseDamaged(QStringLiteral("eine Zeile hat %1 statt %2 Werte").arg(count).arg(expected));
+    RowValues values;
+    for (quint32 i = 0; i < count; ++i)
+        values.push_back(readValue(in));
+    return values;
+}
+
+void writeBinary(QIODevice &device, const DataPacket &packet)
+{
+    device.write(binaryMagic);
+    QDataStream out(&device);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << qint32(formatVersion) << quint32(packet.fields.size());
+    for (const Field &field : packet.fields) {
+        out << field.name() << QString::fromLatin1(typeNames[size_t(field.type())])
+            << qint32(field.size()) << qint32(field.precision());
+        for (const Attribute &attribute : fieldAttributes())
+            out << attribute.get(field);
+        writeValue(out, field.defaultValue());
+    }
+    out << quint32(packet.optionalParams.size());
+    for (const OptionalParam &param : packet.optionalParams) {
+        out << param.name;
+        writeValue(out, param.value);
+    }
+    out << quint32(packet.rows.size());
+    for (const StoredRow &row : packet.rows) {
+        out << quint8(row.status) << row.deleted;
+        writeValues(out, row.values);
+        writeValues(out, row.original);
+    }
+    if (out.status() != QDataStream::Ok)
+        throw DatabaseError(QStringLiteral("Die Daten können nicht geschrieben werden: %1")
+                                .arg(device.errorString()));
+}
+
+DataPacket readBinary(QIODevice &device)
+{
+    QDataStream in(&device);
+    in.setVersion(QDataStream::Qt_6_4);
+    qint32 version = 0;
+    quint32 fieldCount = 0;
+    in >> version >> fieldCount;
+    if (version != formatVersion)
+        raiseDamaged(QStringLiteral("unbekannte Version %1").arg(version));
+    DataPacket packet;
+    for (quint32 i = 0; i < fieldCount && in.status() == QDataStream::Ok; ++i) {
+        QString name, type;
+        qint32 size = 0, precision = 0;
+        in >> name >> type >> size >> precision;
+        Field field(name, typeNamed(type), size, precision);
+        for (const Attribute &attribute : fieldAttributes()) {
+            QString text;
+            in >> text;
+            attribute.set(field, text);
+        }
+        field.setDefaultValue(readValue(in));
+        packet.fields.push_back(std::move(field));
+    }
+    quint32 paramCount = 0;
+    in >> paramCount;
+    for (quint32 i = 0; i < paramCount && in.status() == QDataStream::Ok; ++i) {
+        OptionalParam param;
+        in >> param.name;
+        param.value = readValue(in);
+        packet.optionalParams.push_back(std::move(param));
+    }
+    quint32 rowCount = 0;
+    in >> rowCount;
+    for (quint32 i = 0; i < rowCount && in.status() == QDataStream::Ok; ++i) {
+        StoredRow row;
+        quint8 status = 0;
+        in >> status >> row.deleted;
+        if (status > quint8(RowStatus::Inserted))
+            raiseDamaged(QStringLiteral("unbekannter Zeilenstatus %1").arg(status));
+        row.status = RowStatus(status);
+        row.values = readValues(in, packet.fields.size());
+        row.original = readValues(in, packet.fields.size());
+        packet.rows.push_back(std::move(row));
+    }
+    if (in.status() != QDataStream::Ok)
+        raiseDamaged(QStringLiteral("die Daten enden vorzeitig"));
+    return packet;
+}
+
+// ---- XML form ----
+
+const QString rowStatusNames[] = {QStringLiteral("Unmodified"), QStringLiteral("Modified"),
+                                  QStringLiteral("Inserted")};
+
+// Text that XML cannot carry unchanged (control characters, carriage returns) travels as Base64.
+bool needsBase64(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return (c.unicode() < 0x20 && c != u'\t' && c != u'\n') || c.isSurrogate() ||
+               c.unicode() >= 0xFFFE;
+    });
+}
+
+void writeXmlValue(QXmlStreamWriter &xml, const Value &value)
+{
+    const Kind kind = kindOf(value);
+    xml.writeStartElement(QStringLiteral("VALUE"));
+    xml.writeAttribute(QStringLiteral("kind"), QString::fromLatin1(kindNames[size_t(kind)]));
+    const QString text = portableText(value);
+    if (kind == Kind::String && needsBase64(text)) {
+        xml.writeAttribute(QStringLiteral("encoding"), QStringLiteral("base64"));
+        xml.writeCharacters(QString::fromLatin1(text.toUtf8().toBase64()));
+    } else {
+        xml.writeCharacters(text);
+    }
+    xml.writeEndElement();
+}
+
+void writeXml(QIODevice &device, const DataPacket &packet)
+{
+    QXmlStreamWriter xml(&device);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("ZMBDATA"));
+    xml.writeAttribute(QStringLiteral("version"), QString::number(formatVersion));
+    xml.writeStartElement(QStringLiteral("FIELDS"));
+    for (const Field &field : packet.fields) {
+        xml.writeStartElement(QStringLiteral("FIELD"));
+        xml.writeAttribute(QStringLiteral("name"), field.name());
+        xml.writeAttribute(QStringLiteral("type"),
+                           QString::fromLatin1(typeNames[size_t(field.type())]));
+        xml.writeAttribute(QStringLiteral("size"), QString::number(field.size()));
+        xml.writeAttribute(QStringLiteral("precision"), QString::number(field.precision()));
+        for (const Attribute &attribute : fieldAttributes())
+            xml.writeAttribute(QString::fromLatin1(attribute.name), attribute.get(field));
+        writeXmlValue(xml, field.defaultValue());
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("PARAMS"));
+    for (const OptionalParam &param : packet.optionalParams) {
+        xml.writeStartElement(QStringLiteral("PARAM"));
+        xml.writeAttribute(QStringLiteral("name"), param.name);
+        writeXmlValue(xml, param.value);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("ROWS"));
+    for (const StoredRow &row : packet.rows) {
+        xml.writeStartElement(QStringLiteral("ROW"));
+        xml.writeAttribute(QStringLiteral("status"), rowStatusNames[int(row.status)]);
+        xml.writeAttribute(QStringLiteral("deleted"), flag(row.deleted));
+        for (const Value &value : row.values)
+            writeXmlValue(xml, value);
+        if (!row.original.empty()) {
+            xml.writeStartElement(QStringLiteral("ORIGINAL"));
+            for (const Value &value : row.original)
+                writeXmlValue(xml, value);
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    if (xml.hasError())
+        throw DatabaseError(QStringLiteral("Die Daten können nicht geschrieben werden: %1")
+                                .arg(device.errorString()));
+}
+
+// Reads the XML form element by element; every element is checked for the name it must have.
+class XmlPacketReader
+{
+public:
+    explicit XmlPacketReader(QIODevice &device) : m_xml(&device) {}
+
+    DataPacket read()
+    {
+        enter(u"ZMBDATA");
+        if (m_xml.attributes().value(QLatin1String("version")) != QString::number(formatVersion))
+            raiseDamaged(QStringLiteral("unbekannte Version"));
+        DataPacket packet;
+        enter(u"FIELDS");
+        while (nextChild(u"FIELD"))
+            packet.fields.push_back(readField());
+        enter(u"PARAMS");
+        while (nextChild(u"PARAM")) {
+            OptionalParam param{m_xml.attributes().value(QLatin1String("name")).toString(), {}};
+            enter(u"VALUE");
+            param.value = readValueBody();
+            leave();
+            packet.optionalParams.push_back(std::move(param));
+        }
+        enter(u"ROWS");
+        while (nextChild(u"ROW"))
+            packet.rows.push_back(readRow(packet.fields.size()));
+        return packet;
+    }
+
+private:
+    Field readField()
+    {
+        const QXmlStreamAttributes attributes = m_xml.attributes();
+        Field field(attributes.value(QLatin1String("name")).toString(),
+                    typeNamed(attributes.value(QLatin1String("type")).toString()),
+                    attributes.value(QLatin1String("size")).toInt(),
+                    attributes.value(QLatin1String("precision")).toInt());
+        for (const Attribute &attribute : fieldAttributes())
+            attribute.set(field, attributes.value(QLatin1String(attribute.name)).toString());
+        enter(u"VALUE");
+        field.setDefaultValue(readValueBody());
+        leave();
+        return field;
+    }
+
+    StoredRow readRow(size_t columns)
+    {
+        StoredRow row;
+        const QStringView status = m_xml.attributes().value(QLatin1String("status"));
+        const auto *name = std::find(std::begin(rowStatusNames), std::end(rowStatusNames), status);
+        if (name == std::end(rowStatusNames))
+            raiseDamaged(QStringLiteral("unbekannter Zeilenstatus '%1'").arg(status));
+        row.status = RowStatus(name - std::begin(rowStatusNames));
+        row.deleted = m_xml.attributes().value(QLatin1String("deleted")) == u"1";
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == u"VALUE") {
+                row.values.push_back(readValueBody());
+            } else if (m_xml.name() == u"ORIGINAL") {
+                while (nextChild(u"VALUE"))
+                    row.original.push_back(readValueBody());
+            } else {
+                raiseDamaged(QStringLiteral("unerwartetes Element '%1'").arg(m_xml.name()));
+            }
+        }
+        if (row.values.size() != columns ||
+            (!row.original.empty() && row.original.size() != columns))
+            raiseDamaged(QStringLiteral("eine Zeile hat nicht %1 Werte").arg(columns));
+        return row;
+    }
+
+    // The current VALUE element's value; afterwards the reader stands on its end.
+    Value readValueBody()
+    {
+        const Kind kind = kindNamed(m_xml.attributes().value(QLatin1String("kind")).toString());
+        const bool base64 = m_xml.attributes().value(QLatin1String("encoding")) == u"base64";
+        QString text = m_xml.readElementText();
+        if (m_xml.hasError())
+            raiseDamaged(m_xml.errorString());
+        if (base64)
+            text = QString::fromUtf8(QByteArray::fromBase64(text.toLatin1()));
+        return valueFromPortable(kind, text);
+    }
+
+    void enter(QStringView name)
+    {
+        if (!m_xml.readNextStartElement() || m_xml.name() != name)
+            raiseDamaged(m_xml.hasError() ? m_xml.errorString()
+                                          : QStringLiteral("das Element '%1' fehlt").arg(name));
+    }
+
+    void leave() { m_xml.skipCurrentElement(); }
+
+    bool nextChild(QStringView name)
+    {
+        if (!m_xml.readNextStartElement()) {
+            if (m_xml.hasError())
+                raiseDamaged(m_xml.errorString());
+            return false;
+        }
+        if (m_xml.name() != name)
+            raiseDamaged(QStringLiteral("unerwartetes Element '%1'").arg(m_xml.name()));
+        return true;
+    }
+
+    QXmlStreamReader m_xml;
+};
+
+} // namespace
+
+void DataPacket::write(QIODevice &device, PacketFormat format) const
+{
+    if (format == PacketFormat::Binary)
+        writeBinary(device, *this);
+    else
+        writeXml(device, *this);
+}
+
+DataPacket DataPacket::read(QIODevice &device)
+{
+    if (device.peek(binaryMagic.size()) == binaryMagic) {
+        device.read(binaryMagic.size());
+        return readBinary(device);
+    }
+    return XmlPacketReader(device).read();
+}
+
+} // namespace db

@@ -1,0 +1,339 @@
+#include "platform/db/ClientDataSet.h"
+#include "platform/core/Abort.h"
+#include "platform/db/DatabaseError.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace db;
+
+namespace {
+
+// A dataset of dishes held in memory: ID, NAME, PREIS, DATUM.
+class ClientDataSetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        data.addField(QStringLiteral("ID"), FieldType::Int32).setKey(true);
+        data.addField(QStringLiteral("NAME"), FieldType::String, 45);
+        data.addField(QStringLiteral("PREIS"), FieldType::Decimal, 2, 7);
+        data.addField(QStringLiteral("DATUM"), FieldType::Date);
+        data.createDataSet();
+    }
+
+    void addRow(int id, const QString &name, const char *price = "1.00")
+    {
+        data.append();
+        data.fieldByName(u"ID").setInteger(id);
+        data.fieldByName(u"NAME").setText(name);
+        data.fieldByName(u"PREIS").setDecimal(*Decimal::fromString(QString::fromLatin1(price)));
+        data.post();
+    }
+
+    void addDishes()
+    {
+        addRow(1, QStringLiteral("Pizza"), "7.50");
+        addRow(2, QStringLiteral("Döner"), "5.00");
+        addRow(3, QStringLiteral("Curry"), "6.20");
+    }
+
+    QStringList names()
+    {
+        QStringList seen;
+        const ClientDataSet::Bookmark here = data.bookmark();
+        for (data.first(); !data.eof(); data.next())
+            seen.append(data.fieldByName(u"NAME").text());
+        if (data.bookmarkValid(here))
+            data.gotoBookmark(here);
+        return seen;
+    }
+
+    // Records the name of every event in the order it fires.
+    void recordEvents()
+    {
+        const auto record = [this](const char *name) {
+            return [this, name](ClientDataSet &) { events.append(QString::fromLatin1(name)); };
+        };
+        data.beforeScroll = record("beforeScroll");
+        data.afterScroll = record("afterScroll");
+        data.beforeEdit = record("beforeEdit");
+        data.afterEdit = record("afterEdit");
+        data.beforeInsert = record("beforeInsert");
+        data.afterInsert = record("afterInsert");
+        data.onNewRecord = record("onNewRecord");
+        data.beforePost = record("beforePost");
+        data.afterPost = record("afterPost");
+        data.beforeCancel = record("beforeCancel");
+        data.afterCancel = record("afterCancel");
+        data.beforeDelete = record("beforeDelete");
+        data.afterDelete = record("afterDelete");
+        data.beforeOpen = record("beforeOpen");
+        data.afterOpen = record("afterOpen");
+    }
+
+    ClientDataSet data;
+    QStringList events;
+};
+
+TEST_F(ClientDataSetTest, movesBetweenRowsWithEndAndStart)
+{
+    EXPECT_TRUE(data.eof() && data.bof());
+    addDishes();
+    data.first();
+    EXPECT_TRUE(data.bof());
+    EXPECT_FALSE(data.eof());
+    EXPECT_EQ(data.recNo(), 1);
+    data.next();
+    data.next();
+    EXPECT_EQ(data.fieldByName(u"NAME").text(), "Curry");
+    EXPECT_FALSE(data.eof());
+    data.next();
+    EXPECT_TRUE(data.eof());
+    EXPECT_EQ(data.recNo(), 3);
+    data.prior();
+    EXPECT_EQ(data.recNo(), 2);
+    data.last();
+    EXPECT_TRUE(data.eof());
+    data.setRecNo(2);
+    EXPECT_EQ(data.fieldByName(u"ID").toInteger(), 2);
+    data.setRecNo(9);
+    EXPECT_EQ(data.recNo(), 2);
+    EXPECT_EQ(data.recordCount(), 3);
+}
+
+TEST_F(ClientDataSetTest, anEmptyDatasetReadsAsZeroAndEmptyWithoutRaising)
+{
+    EXPECT_EQ(data.fieldByName(u"ID").toInteger(), 0);
+    EXPECT_EQ(data.fieldByName(u"NAME").text(), QString());
+    EXPECT_FALSE(data.fieldByName(u"DATUM").toDate().isValid());
+    EXPECT_EQ(data.fieldByName(u"DATUM").text(), QString());
+    EXPECT_EQ(data.recNo(), 0);
+    EXPECT_EQ(data.bookmark(), 0u);
+    EXPECT_THROW(data.deleteRecord(), DatabaseError);
+}
+
+TEST_F(ClientDataSetTest, fieldsChangeOnlyWhileEditing)
+{
+    addDishes();
+    EXPECT_THROW(data.fieldByName(u"NAME").setText(QStringLiteral("x")), DatabaseError);
+    data.fieldByName(u"ID").setReadOnly(true);
+    data.edit();
+    EXPECT_THROW(data.fieldByName(u"ID").setInteger(9), DatabaseError);
+    data.cancel();
+    data.setReadOnly(true);
+    EXPECT_THROW(data.edit(), DatabaseError);
+}
+
+TEST_F(ClientDataSetTest, eventsFireInThePlatformsOrder)
+{
+    addDishes();
+    recordEvents();
+
+    data.edit();
+    data.fieldByName(u"NAME").setText(QStringLiteral("Pasta"));
+    data.post();
+    EXPECT_EQ(events, (QStringList{"beforeEdit", "afterEdit", "beforePost", "afterPost"}));
+
+    events.clear();
+    data.insert();
+    data.cancel();
+    EXPECT_EQ(events, (QStringList{"beforeInsert", "beforeScroll", "onNewRecord", "afterInsert",
+                                   "afterScroll", "beforeCancel", "afterCancel"}));
+
+    events.clear();
+    data.deleteRecord();
+    EXPECT_EQ(events, (QStringList{"beforeDelete", "beforeScroll", "afterDelete", "afterScroll"}));
+
+    events.clear();
+    data.close();
+    data.createDataSet();
+    EXPECT_EQ(events, (QStringList{"beforeOpen", "afterOpen"})) << "no after-scroll when empty";
+}
+
+TEST_F(ClientDataSetTest, aRefusingHandlerStopsTheOperation)
+{
+    addDishes();
+    data.beforeEdit = [](ClientDataSet &) { throw core::EAbort(QString()); };
+    EXPECT_THROW(data.edit(), core::EAbort);
+    EXPECT_EQ(data.state(), DataSetState::Browse);
+
+    data.beforePost = [](ClientDataSet &) { throw DatabaseError(QStringLiteral("nein")); };
+    data.insert();
+    data.fieldByName(u"ID").setInteger(4);
+    EXPECT_THROW(data.post(), DatabaseError);
+    EXPECT_EQ(data.state(), DataSetState::Insert);
+    EXPECT_EQ(data.recordCount(), 3);
+}
+
+TEST_F(ClientDataSetTest, newRowsStartWithDefaultsAndAreCheckedForRequiredFields)
+{
+    data.close();
+    data.fieldByName(u"PREIS").setDefaultValue(Decimal(0));
+    data.fieldByName(u"NAME").setRequired(true);
+    data.createDataSet();
+
+    data.append();
+    EXPECT_EQ(data.fieldByName(u"PREIS").text(), "0,00");
+    EXPECT_TRUE(data.fieldByName(u"NAME").isNull());
+    EXPECT_THROW(data.post(), DatabaseError);
+    data.fieldByName(u"NAME").setText(QStringLiteral("Salat"));
+    data.post();
+    EXPECT_EQ(data.recordCount(), 1);
+}
+
+TEST_F(ClientDataSetTest, movingAwayPostsAChangedRowAndDropsAnUntouchedNewOne)
+{
+    addDishes();
+    data.first();
+    data.edit();
+    data.fieldByName(u"NAME").setText(QStringLiteral("Calzone"));
+    data.next();
+    EXPECT_EQ(data.state(), DataSetState::Browse);
+    EXPECT_EQ(names().front(), "Calzone");
+
+    data.insert();
+    data.last();
+    EXPECT_EQ(data.recordCount(), 3);
+}
+
+TEST_F(ClientDataSetTest, insertGoesBeforeTheCurrentRowAndAppendAfterTheLast)
+{
+    addDishes();
+    data.setRecNo(2);
+    data.insert();
+    data.fieldByName(u"NAME").setText(QStringLiteral("Suppe"));
+    data.post();
+    EXPECT_EQ(data.recNo(), 2);
+    EXPECT_EQ(names(), (QStringList{"Pizza", "Suppe", "Döner", "Curry"}));
+}
+
+TEST_F(ClientDataSetTest, deleteKeepsTheFollowingRowCurrent)
+{
+    addDishes();
+    data.setRecNo(2);
+    data.deleteRecord();
+    EXPECT_EQ(data.fieldByName(u"NAME").text(), "Curry");
+    data.deleteRecord();
+    EXPECT_EQ(data.fieldByName(u"NAME").text(), "Pizza");
+    EXPECT_FALSE(data.eof());
+}
+
+TEST_F(ClientDataSetTest, theChangeLogCountsAndCancelsEveryKindOfChange)
+{
+    addDishes();
+    EXPECT_EQ(data.changeCount(), 3);
+    data.first();
+    data.deleteRecord();
+    EXPECT_EQ(data.changeCount(), 2) << "a row inserted and deleted here leaves no trace";
+    data.edit();
+    data.fieldByName(u"NAME").setText(QStringLiteral("Pho"));
+    data.post();
+    EXPECT_EQ(data.changeCount(), 2);
+
+    data.cancelUpdates();
+    EXPECT_EQ(data.changeCount(), 0);
+    EXPECT_TRUE(data.isEmpty());
+}
+
+TEST_F(ClientDataSetTest, locateFindsByOneOrMoreFields)
+{
+    addDishes();
+    data.first();
+    EXPECT_TRUE(
+        data.locate(QStringLiteral("NAME"), {QStringLiteral("döner")}, {.caseInsensitive = true}));
+    EXPECT_EQ(data.fieldByName(u"ID").toInteger(), 2);
+    EXPECT_TRUE(data.locate(QStringLiteral("NAME;PREIS"),
+                            {QStringLiteral("Cu"), QStringLiteral("6,2")}, {.partialKey = true}));
+    EXPECT_EQ(data.fieldByName(u"ID").toInteger(), 3);
+    EXPECT_FALSE(data.locate(QStringLiteral("NAME"), {QStringLiteral("döner")}));
+    EXPECT_EQ(data.fieldByName(u"ID").toInteger(), 3) << "stays where it was";
+    EXPECT_TRUE(data.locate(QStringLiteral("ID"), {2}));
+    EXPECT_THROW(data.locate(QStringLiteral("GIBTSNICHT"), {1}), DatabaseError);
+}
+
+TEST_F(ClientDataSetTest, anIndexSortsAndSearchesByKey)
+{
+    addDishes();
+    addRow(4, QStringLiteral("curry"), "6.20");
+    data.setIndexFieldNames(QStringLiteral("NAME"));
+    EXPECT_EQ(names(), (QStringList{"curry", "Curry", "Döner", "Pizza"}));
+
+    EXPECT_TRUE(data.findKey({QStringLiteral("Pizza")}));
+    EXPECT_EQ(data.fieldByName(u"ID").toInteger(), 1);
+    EXPECT_FALSE(data.findKey({QStringLiteral("Pasta")}));
+    data.findNearest({QStringLiteral("Dö")});
+    EXPECT_EQ(data.fieldByName(u"NAME").text(), "Döner");
+    data.findNearest({QStringLiteral("Zwiebel")});
+    EXPECT_TRUE(data.eof());
+
+    data.setIndexFieldNames(QStringLiteral("PREIS;ID"));
+    EXPECT_EQ(names(), (QStringList{"Döner", "Curry", "curry", "Pizza"}));
+    data.setIndexFieldNames(QString());
+    EXPECT_EQ(names(), (QStringList{"Pizza", "Döner", "Curry", "curry"}));
+}
+
+TEST_F(ClientDataSetTest, contentWithChangeLogAndParamsSurvivesBothForms)
+{
+    addDishes();
+    data.first();
+    data.edit();
+    data.fieldByName(u"DATUM").setDate(QDate(2024, 2, 29));
+    data.fieldByName(u"NAME").setText(QStringLiteral("Tab\tund\r\nZeile \x01"));
+    data.post();
+    data.setOptionalParam(QStringLiteral("RecordNr"), 2);
+
+    for (const PacketFormat format : {PacketFormat::Binary, PacketFormat::Xml}) {
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        data.saveToStream(buffer, format);
+        buffer.seek(0);
+
+        ClientDataSet copy;
+        copy.loadFromStream(buffer);
+        EXPECT_EQ(copy.recordCount(), 3);
+        EXPECT_EQ(copy.changeCount(), 3);
+        EXPECT_EQ(copy.optionalParam(QStringLiteral("recordnr")).toInteger(), 2);
+        EXPECT_EQ(copy.fieldByName(u"NAME").text(), QStringLiteral("Tab\tund\r\nZeile \x01"));
+        EXPECT_EQ(copy.fieldByName(u"DATUM").toDate(), QDate(2024, 2, 29));
+        EXPECT_TRUE(copy.fieldByName(u"ID").isKey());
+        copy.last();
+        EXPECT_EQ(copy.fieldByName(u"PREIS").text(), "6,20");
+    }
+}
+
+TEST_F(ClientDataSetTest, damagedContentIsRefusedAndTheDatasetKept)
+{
+    addDishes();
+    for (const QByteArray &bytes : {QByteArray("<ZMBDATA version=\"1\"><FIELDS>"),
+                                    QByteArray("ZMBDATA\x01\x00\x00", 10), QByteArray()}) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        EXPECT_THROW(data.loadFromStream(buffer), DatabaseError);
+        EXPECT_EQ(data.recordCount(), 3);
+    }
+}
+
+TEST_F(ClientDataSetTest, newFilesAreWrittenForTheirOwnerOnly)
+{
+    addDishes();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("daten.xml"));
+    data.saveToFile(path, PacketFormat::Xml);
+    struct stat info = {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    ClientDataSet copy;
+    copy.loadFromFile(path);
+    EXPECT_EQ(copy.recordCount(), 3);
+    EXPECT_THROW(copy.loadFromFile(dir.filePath(QStringLiteral("fehlt.xml"))), DatabaseError);
+}
+
+} // namespace
