@@ -1,8 +1,12 @@
 #include "controls/KolmButton.h"
+#include "controls/KolmComboBox.h"
+#include "controls/KolmEdit.h"
 #include "controls/KolmFixedStuff.h"
 #include "controls/KolmGroupBox.h"
 #include "controls/KolmImage.h"
 #include "controls/KolmJvPageControl.h"
+#include "controls/KolmMaskEdit.h"
+#include "controls/KolmMemo.h"
 #include "controls/KolmPanel.h"
 #include "platform/forms/ImageList.h"
 #include "tests/controls/WidgetRendering.h"
@@ -11,6 +15,7 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -38,13 +43,71 @@ TKolmButton *button(QWidget *parent, const QString &caption, QPoint at, int widt
     return result;
 }
 
+template <class Control> Control *placed(QWidget *parent, QRect at)
+{
+    auto *control = new Control(parent);
+    control->setGeometry(at);
+    return control;
+}
+
+// The edit family in its states: normal, focused, read-only, modified, disabled, without the
+// theme; the combo box also with the cover ring and as a drop-down list.
+QWidget *editFamily(QWidget *parent, QRect at)
+{
+    auto *group = new TKolmGroupBox(parent);
+    group->setGeometry(at);
+    group->setCaption(QStringLiteral("Eingaben"));
+    const auto cell = [](int column, int row, int height = 22) {
+        return QRect(12 + column * 120, 26 + row * 32, 110, height);
+    };
+    const QStringList names{QStringLiteral("Pizzeria"), QStringLiteral("Fokus"),
+                            QStringLiteral("Nur lesen"), QStringLiteral("Geändert")};
+    for (int column = 0; column < 4; ++column) {
+        auto *edit = placed<TKolmEdit>(group, cell(column, 0));
+        edit->setText(names[column]);
+        edit->setObjectName(names[column]);
+        edit->setReadOnly(column == 2);
+        edit->setModified(column == 3);
+    }
+    auto *masked = placed<TKolmMaskEdit>(group, cell(0, 1));
+    masked->setEditMask(QStringLiteral("99.99.9999"));
+    masked->setText(QStringLiteral("24.12.2024"));
+    auto *password = placed<TKolmEdit>(group, cell(1, 1));
+    password->setDefaultPasswordSymbol(true);
+    password->setText(QStringLiteral("geheim"));
+    auto *disabled = placed<TKolmEdit>(group, cell(2, 1));
+    disabled->setText(QStringLiteral("Gesperrt"));
+    disabled->setEnabled(false);
+    auto *plain = placed<TKolmEdit>(group, cell(3, 1));
+    plain->setText(QStringLiteral("Ohne Thema"));
+    plain->setThemed(false);
+
+    const QStringList spiciness{QStringLiteral("Mild"), QStringLiteral("Scharf")};
+    for (int column = 0; column < 4; ++column) {
+        auto *combo = placed<TKolmComboBox>(group, cell(column, 2, 24));
+        combo->addItems(spiciness);
+        combo->setReadOnly(column == 1);
+        combo->setModified(column == 2);
+        combo->setCoverBorder(column == 3);
+    }
+    auto *list = placed<TKolmComboBox>(group, cell(0, 3, 24));
+    list->setComboStyle(forms::csDropDownList);
+    list->addItems(spiciness);
+    auto *memo = placed<TKolmMemo>(group, QRect(132, 122, 230, 56));
+    memo->setPlainText(QStringLiteral("Mit Knoblauch,\nohne Oliven"));
+    auto *modifiedMemo = placed<TKolmMemo>(group, QRect(372, 122, 110, 56));
+    modifiedMemo->setPlainText(QStringLiteral("Geändert"));
+    modifiedMemo->setModified(true);
+    return group;
+}
+
 } // namespace
 
 // Renders the controls side by side so their look can be judged: controls-gallery.png.
 TEST(GalleryTest, rendersTheStyledControls)
 {
     TTabSheet sheet;
-    sheet.resize(520, 300);
+    sheet.resize(520, 500);
 
     auto *title = new TKolmPanel(&sheet);
     title->setGeometry(0, 0, 520, 34);
@@ -109,6 +172,12 @@ TEST(GalleryTest, rendersTheStyledControls)
     plain->setText(QStringLiteral("Ohne Thema"));
     auto *frameless = button(bar, QStringLiteral("Ohne Rahmen"), {132, 46});
     frameless->setFramed(false);
+
+    editFamily(&sheet, QRect(12, 300, 496, 190));
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    sheet.findChild<TKolmEdit *>(QStringLiteral("Fokus"))->setFocus();
 
     const QImage image = renderWidget(sheet);
     const QString folder = QStringLiteral(ZMB_TEST_OUTPUT_DIR);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/forms/Edit.h"
+
+namespace forms {
+
+// The edit with an input mask (Qt's mask syntax). Before a key changes a masked text, the edit
+// asks EditCanModify; a refused key is dropped.
+class MaskEdit : public Edit
+{
+    Q_OBJECT
+public:
+    explicit MaskEdit(QWidget *parent = nullptr);
+
+    QString EditMask() const { return inputMask(); }
+    void setEditMask(const QString &mask) { setInputMask(mask); }
+    bool IsMasked() const { return !inputMask().isEmpty(); }
+
+protected:
+    virtual bool EditCanModify() { return true; }
+
+    void KeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
+    void KeyPress(QChar &Key) override;
+};
+
+} // namespace forms
