@@ -37,7 +37,7 @@ struct LocateOptions
 // fields hold the values of the current row; an empty dataset reads as null fields: ID 0, empty
 // texts, an empty date.
 //
-// Events fire in the platform's order: before/after open, before/after scroll around every move
+// Events fire in this order: before/after open, before/after scroll around every move
 // (and after-scroll once a non-empty dataset opened), before-edit then after-edit,
 // before-insert, before-scroll, new-record, after-insert, after-scroll, before-post then
 // after-post, before/after cancel, before-delete, before-scroll, after-delete, after-scroll. An
