@@ -9,6 +9,7 @@ namespace forms {
 ComboBox::ComboBox(QWidget *parent) : WinControl<ComboBox, QComboBox>(parent)
 {
     resize(145, 21);
+    setInsertPolicy(QComboBox::NoInsert);
     setComboStyle(csDropDown);
     connect(this, &QComboBox::activated, this, &ComboBox::runChange);
 }
@@ -17,8 +18,13 @@ void ComboBox::setComboStyle(TComboBoxStyle style)
 {
     m_style = style;
     setEditable(style == csDropDown);
-    if (QLineEdit *edit = lineEdit())
-        connect(edit, &QLineEdit::textEdited, this, &ComboBox::runChange, Qt::UniqueConnection);
+    QLineEdit *edit = lineEdit();
+    if (!edit)
+        return;
+    connect(edit, &QLineEdit::textEdited, this, &ComboBox::runChange, Qt::UniqueConnection);
+    // Finishing an edit neither selects the entry with that text nor adds it to the list: the
+    // entries stay as the program sets them, and only the user chooses one.
+    disconnect(edit, &QLineEdit::editingFinished, this, nullptr);
 }
 
 bool ComboBox::DroppedDown() const
