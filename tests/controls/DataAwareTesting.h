@@ -11,6 +11,7 @@
 #include "tests/support/DbTestSupport.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QPointer>
 #include <QStringList>
 
@@ -58,8 +59,7 @@ private:
     forms::ExceptionHandler m_previous;
 };
 
-// Dishes in the test database, read into a client dataset behind a data source, and a shown
-// window for the controls under test.
+// Dishes in the test database, read into a client dataset behind a data source.
 class DishDataTest : public DatabaseFixture
 {
 protected:
@@ -81,7 +81,6 @@ protected:
         dishes.setProvider(&provider);
         dishes.open();
         source.setDataSet(&dishes);
-        ASSERT_NO_FATAL_FAILURE(window.show());
     }
 
     QString dish(int id, const char *column)
@@ -94,10 +93,37 @@ protected:
 
     db::Field &field(const char16_t *name) { return dishes.fieldByName(name); }
 
+    // Writes the current row to the database.
+    void postAndApply()
+    {
+        dishes.post();
+        ASSERT_EQ(dishes.applyUpdates(0), 0);
+    }
+
+    // Whether the database holds exactly these bytes as the dish's picture.
+    bool storedPictureIs(int id, const QByteArray &bytes)
+    {
+        const QString md5 =
+            QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+        return dish(id, "MD5(Bild)") == md5;
+    }
+
     db::Connection connection;
     db::Query query{&connection};
     db::DataSetProvider provider;
     db::ClientDataSet dishes;
     db::DataSource source;
+};
+
+// The dishes and a shown window for the data-aware controls under test.
+class DataAwareControlTest : public DishDataTest
+{
+protected:
+    void SetUp() override
+    {
+        DishDataTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(window.show());
+    }
+
     EditFamilyWindow window;
 };

@@ -11,12 +11,12 @@ const QStringList Schaerfe{QStringLiteral("Nicht scharf"), QStringLiteral("Mild"
                            QStringLiteral("Würzig"), QStringLiteral("Scharf"),
                            QStringLiteral("Sehr scharf")};
 
-class KolmDBComboBoxTest : public DishDataTest
+class KolmDBComboBoxTest : public DataAwareControlTest
 {
 protected:
     void SetUp() override
     {
-        DishDataTest::SetUp();
+        DataAwareControlTest::SetUp();
         combo = new TKolmDBComboBox(&window.window);
         combo->setGeometry(10, 10, 145, 24);
         combo->setComboStyle(forms::csDropDownList);

@@ -13,7 +13,7 @@ void typeEuro(QWidget *widget)
     QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QStringLiteral("€"), Qt::NoModifier);
 }
 
-class KolmDBEditTest : public DishDataTest
+class KolmDBEditTest : public DataAwareControlTest
 {
 protected:
     TKolmDBEdit *boundEdit(const QString &fieldName, int top = 10)

@@ -6,7 +6,7 @@ using forms::TColor;
 
 namespace {
 
-class KolmDBMemoTest : public DishDataTest
+class KolmDBMemoTest : public DataAwareControlTest
 {
 protected:
     TKolmDBMemo *boundMemo(const QString &fieldName, bool autoDisplay = true)
