@@ -276,8 +276,10 @@ void TKolmDBComboBox::KeyDown(int &Key, Qt::KeyboardModifiers Shift)
 void TKolmDBComboBox::KeyPress(QChar &Key)
 {
     TKolmComboBox::KeyPress(Key);
-    if (!Key.isNull() && DataKeyPress(FDataLink, Key, TEditingKeys::Line))
+    if (!Key.isNull() && DataKeyPress(FDataLink, Key, TEditingKeys::Line)) {
+        FDataLink.reset();
         selectText();
+    }
 }
 
 void TKolmDBComboBox::Change()

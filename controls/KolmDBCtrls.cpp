@@ -54,10 +54,7 @@ bool DataKeyPress(db::FieldDataLink &link, QChar &Key, TEditingKeys keys)
     }
     if (IsEditingChar(Key, keys))
         link.edit();
-    if (c != Escape)
-        return false;
-    link.reset();
-    return true;
+    return c == Escape;
 }
 
 std::exception_ptr WriteBackOnExit(db::DataLink &link, const std::function<bool()> &takeFocusBack)

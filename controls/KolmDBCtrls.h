@@ -38,8 +38,8 @@ enum class TEditingKeys
 
 // After the control's inherited key handling: a character from 32 to 255 that the field does not
 // take beeps and is dropped; a character that changes the text starts editing (when that fails,
-// the control's read-only window refuses it); Escape reloads the value from the field. Returns
-// whether the key was Escape.
+// the control's read-only window refuses it). Returns whether the key is Escape, on which the
+// control reloads the value from the field.
 bool DataKeyPress(db::FieldDataLink &link, QChar &Key, TEditingKeys keys);
 
 // The write-back when the focus leaves a control. When it fails, the control takes the focus back

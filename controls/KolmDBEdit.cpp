@@ -268,7 +268,7 @@ void TKolmDBEdit::KeyPress(QChar &Key)
         FDataLink.edit();
     TKolmMaskEdit::KeyPress(Key);
     if (DataKeyPress(FDataLink, Key, TEditingKeys::Line)) {
-        selectAll();
+        Reset();
         Key = QChar();
     }
 }

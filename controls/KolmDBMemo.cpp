@@ -192,7 +192,8 @@ void TKolmDBMemo::KeyPress(QChar &Key)
         Key = QChar();
         return;
     }
-    DataKeyPress(FDataLink, Key, TEditingKeys::Memo);
+    if (DataKeyPress(FDataLink, Key, TEditingKeys::Memo))
+        FDataLink.reset();
 }
 
 void TKolmDBMemo::Change()
