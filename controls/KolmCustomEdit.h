@@ -12,7 +12,8 @@ class QPainter;
 
 // What the styled edit, mask edit and memo share on top of their platform control: the state
 // colours as the family's colour table gives them, the themed frame ring round the text, the
-// pointer, press and focus state handed to the theme, and Ctrl+Enter for a linked button.
+// pointer, press and focus state handed to the theme, and, for the members that link a button,
+// Ctrl+Enter clicking it.
 //
 // The ring lies in a margin kept free round the text, where the platform draws its plain edge
 // without the theme; the control paints it once the platform has painted. Through its clip the

@@ -36,7 +36,8 @@ template <class Control, class QtWidget> class WinControl : public QtWidget
 public:
     explicit WinControl(QWidget *parent = nullptr) : QtWidget(parent) { trackActiveControls(); }
 
-    // The fill of the text area. A system colour follows the desktop's palette.
+    // The fill of the text area; the desktop's window colour until it is set. A system colour
+    // is taken from the palette when it is set.
     TColor Color() const { return m_color; }
     void setColor(TColor color)
     {

@@ -26,6 +26,8 @@ struct EditFamilyControl
     std::function<void(forms::TColor)> setReadOnlyColor;
     std::function<void(forms::TColor)> pSetStaticColor;
     std::function<bool()> requestFocus;
+    std::function<void(bool)> setModified;
+    std::function<void(bool)> setShowModifiedColor;
 };
 
 template <class Control> EditFamilyControl familyControl(Control *control)
@@ -39,6 +41,8 @@ template <class Control> EditFamilyControl familyControl(Control *control)
     result.setReadOnlyColor = [control](forms::TColor c) { control->setEnterReadOnlyColor(c); };
     result.pSetStaticColor = [control](forms::TColor c) { control->pSetStaticColor(c); };
     result.requestFocus = [control] { return control->RequestFocus(); };
+    result.setModified = [control](bool value) { control->setModified(value); };
+    result.setShowModifiedColor = [control](bool value) { control->setShowModifiedColor(value); };
     return result;
 }
 

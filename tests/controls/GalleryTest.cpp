@@ -98,7 +98,6 @@ QWidget *editFamily(QWidget *parent, QRect at)
     auto *modifiedMemo = placed<TKolmMemo>(group, QRect(372, 122, 110, 56));
     modifiedMemo->setPlainText(QStringLiteral("Geändert"));
     modifiedMemo->setModified(true);
-    modifiedMemo->update();
     return group;
 }
 

@@ -1,5 +1,6 @@
 #include "controls/KolmEditFamily.h"
 #include "tests/controls/EditFamilyTesting.h"
+#include "tests/support/RecordingTheme.h"
 
 #include <gtest/gtest.h>
 
@@ -196,3 +197,48 @@ INSTANTIATE_TEST_SUITE_P(EditFamily, BackgroundExitTest, ::testing::ValuesIn(Mem
                          [](const ::testing::TestParamInfo<TEditMember> &info) {
                              return std::string(memberName(info.param));
                          });
+
+namespace {
+
+struct FrameCase
+{
+    bool modified;
+    bool showModifiedColor;
+    bool readOnly;
+    TColor expected;
+};
+
+class ModifiedFrameTest : public ::testing::TestWithParam<std::tuple<TEditMember, FrameCase>>
+{};
+
+} // namespace
+
+TEST_P(ModifiedFrameTest, theRingIsRedWhileModifiedAndShownWhateverTheReadOnlyState)
+{
+    const auto [member, c] = GetParam();
+    EditFamilyWindow window;
+    RecordingTheme::Installed theme;
+    EditFamilyControl control = createFamilyControl(member, &window.window);
+    ASSERT_NO_FATAL_FAILURE(window.show());
+    control.setReadOnly(c.readOnly);
+    control.setShowModifiedColor(c.showModifiedColor);
+    control.setModified(c.modified);
+    theme->clear();
+    control.widget->repaint();
+    ASSERT_FALSE(theme->callsNamed("PaintBackgnd").isEmpty());
+    EXPECT_EQ(theme->callsNamed("PaintBackgnd").at(0).color, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditFamily, ModifiedFrameTest,
+    ::testing::Combine(::testing::ValuesIn(Members),
+                       ::testing::Values(FrameCase{false, true, false, forms::clGray},
+                                         FrameCase{true, true, false, forms::clRed},
+                                         FrameCase{true, true, true, forms::clRed},
+                                         FrameCase{true, false, false, forms::clGray})),
+    [](const ::testing::TestParamInfo<std::tuple<TEditMember, FrameCase>> &info) {
+        const FrameCase &c = std::get<1>(info.param);
+        return std::string(memberName(std::get<0>(info.param))) +
+               (c.modified ? "_modified" : "_unmodified") +
+               (c.showModifiedColor ? "Shown" : "Hidden") + (c.readOnly ? "ReadOnly" : "");
+    });
