@@ -1,15 +1,79 @@
 #include "base/KolmSQLConnection.h"
 
 #include "base/Clipper.h"
+#include "base/Crypter.h"
+#include "base/StoredPassword.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlName.h"
+#include "platform/ini/IniFile.h"
+#include "platform/registry/Registry.h"
 
 #include <mysql.h>
+
+#include <algorithm>
 
 namespace {
 
 const QString minimumDriverVersion = QStringLiteral("3.1.0.0");
+
+// The only values the stored settings carry; everything else stays as the program set it.
+const QStringList connectionValueNames = {QStringLiteral("HostName"), QStringLiteral("DataBase"),
+                                          QStringLiteral("User_Name"), QStringLiteral("Password")};
+
+bool isConnectionValue(const QString &name)
+{
+    return connectionValueNames.contains(name, Qt::CaseInsensitive);
+}
+
+bool isPassword(const QString &name)
+{
+    return Upper(name) == QStringLiteral("PASSWORD");
+}
+
+QString scrambled(const QString &value)
+{
+    return QString::fromLatin1(fCodepasswort(passwordToWindows1252(value)));
+}
+
+// An over-long stored value is refused by the unscrambling, never read past its end.
+QString unscrambled(const QString &stored)
+{
+    return codepage::fromWindows1252(fDeCodepasswort(codepage::toWindows1252(stored)));
+}
+
+struct Thresholds
+{
+    const char *high;
+    const char *middle;
+    const char *low;
+    int defaultHigh;
+    int defaultMiddle;
+    int defaultLow;
+};
+
+const Thresholds slowThresholds = {
+    "LangsameDatenmengeHoch", "LangsameDatenmengeMittel", "LangsameDatenmengeNiedrig", 20, 50, 100};
+const Thresholds normalThresholds = {
+    "DatenmengeHoch", "DatenmengeMittel", "DatenmengeNiedrig", 200, 500, 1000};
+
+const QString slowFlagName = QStringLiteral("LangsameVerbindung");
+
+// A threshold that is missing or not above 0 reads as its default.
+int threshold(registry::Registry &reg, const char *name, int defaultValue)
+{
+    const QString valueName = QString::fromLatin1(name);
+    if (!reg.valueExists(valueName))
+        return defaultValue;
+    const int value = reg.readInteger(valueName);
+    return value > 0 ? value : defaultValue;
+}
+
+[[noreturn]] void raiseNoConfiguration()
+{
+    throw core::Exception(QStringLiteral("Keine SQLConnection-Konfiguration gefunden!"));
+}
 
 } // namespace
 
@@ -160,4 +224,139 @@ quint32 TKolmSQLConnection::flwGetRecordCount(const QString &sTableName)
     aInternalQuery.params().byName(u"Name").setText(sTableName);
     aInternalQuery.open();
     return quint32(aInternalQuery.fieldByName(u"rows").toInteger());
+}
+
+// ---- stored connection settings ----
+
+void TKolmSQLConnection::pSetSlowConnection(bool value)
+{
+    bSlow = value;
+    if (sConnRegKey.isEmpty())
+        return;
+    registry::Registry reg;
+    if (!reg.openKey(sConnRegKey, false))
+        raiseNoConfiguration();
+    const Thresholds &set = value ? slowThresholds : normalThresholds;
+    FHigh = threshold(reg, set.high, set.defaultHigh);
+    FMiddle = threshold(reg, set.middle, set.defaultMiddle);
+    FLow = threshold(reg, set.low, set.defaultLow);
+}
+
+bool TKolmSQLConnection::fConnectionRegistryKeyExists(const QString &sKey) const
+{
+    return registry::Registry().keyExists(sKey);
+}
+
+void TKolmSQLConnection::SaveConnectionToRegistry(const QString &sKey)
+{
+    registry::Registry reg;
+    reg.openKey(sKey, true);
+    reg.writeBool(slowFlagName, bSlow);
+    const Thresholds &set = bSlow ? slowThresholds : normalThresholds;
+    reg.writeInteger(QString::fromLatin1(set.high), FHigh);
+    reg.writeInteger(QString::fromLatin1(set.middle), FMiddle);
+    reg.writeInteger(QString::fromLatin1(set.low), FLow);
+    reg.closeKey();
+    reg.openKey(sKey + QStringLiteral("\\Params"), true);
+    for (const QString &line : params()) {
+        const qsizetype equals = line.indexOf(u'=');
+        const QString name = line.left(equals);
+        const QString value = equals < 0 ? QString() : line.mid(equals + 1);
+        if (isConnectionValue(name))
+            reg.writeString(name, isPassword(name) ? scrambled(value) : value);
+    }
+}
+
+void TKolmSQLConnection::ReadConnectionFromRegistry(const QString &sKey)
+{
+    sConnRegKey = sKey;
+    registry::Registry reg;
+    if (!reg.openKey(sKey, false))
+        raiseNoConfiguration();
+    pReadSlowConnectionParams(reg);
+    reg.closeKey();
+    if (!reg.openKey(sKey + QStringLiteral("\\Params"), false))
+        throw core::Exception(QStringLiteral("Keine SQLConnection-Parameter gefunden!"));
+    QStringList lines;
+    for (const QString &name : reg.valueNames()) {
+        if (!isConnectionValue(name))
+            continue;
+        const QString value = reg.readString(name);
+        lines.append(name + u'=' + (isPassword(name) ? unscrambled(value) : value));
+    }
+    mergeParams(lines);
+}
+
+void TKolmSQLConnection::pReadSlowConnectionParams(registry::Registry &aRegistry)
+{
+    pSetSlowConnection(false);
+    if (aRegistry.valueExists(slowFlagName))
+        pSetSlowConnection(aRegistry.readBool(slowFlagName));
+}
+
+void TKolmSQLConnection::SaveConnectionToIni(const QString &sIniFile, const QString &sSection)
+{
+    ini::IniFile aIni(sIniFile);
+    writeIniSection(aIni, sSection, false);
+}
+
+void TKolmSQLConnection::ReadConnectionFromIni(const QString &sIniFile, const QString &sSection)
+{
+    ini::IniFile aIni(sIniFile);
+    readIniSection(aIni, sSection, false);
+}
+
+void TKolmSQLConnection::SaveConnectionToIniEncode(ini::IniFile &aIni, const QString &sSection)
+{
+    writeIniSection(aIni, sSection, true);
+}
+
+void TKolmSQLConnection::ReadConnectionFromIniDecode(ini::IniFile &aIni, const QString &sSection)
+{
+    readIniSection(aIni, sSection, true);
+}
+
+void TKolmSQLConnection::writeIniSection(ini::IniFile &aIni, const QString &sSection,
+                                         bool scrambleAll)
+{
+    for (const QString &name : connectionValueNames) {
+        const QString value = paramValue(name);
+        aIni.writeString(sSection, name,
+                         scrambleAll || isPassword(name) ? scrambled(value) : value);
+    }
+}
+
+void TKolmSQLConnection::readIniSection(ini::IniFile &aIni, const QString &sSection,
+                                        bool unscrambleAll)
+{
+    if (!aIni.sectionExists(sSection))
+        return;
+    QStringList lines;
+    for (const QString &line : aIni.readSectionValues(sSection)) {
+        const qsizetype equals = line.indexOf(u'=');
+        const QString name = line.left(equals);
+        const QString value = line.mid(equals + 1);
+        if (isConnectionValue(name))
+            lines.append(name + u'=' +
+                         (unscrambleAll || isPassword(name) ? unscrambled(value) : value));
+    }
+    mergeParams(lines);
+}
+
+// Each "name=value" line replaces the value of the parameter of that name (found without regard
+// to case) or is appended.
+void TKolmSQLConnection::mergeParams(const QStringList &lines)
+{
+    QStringList merged = params();
+    for (const QString &line : lines) {
+        const QString name = line.left(line.indexOf(u'='));
+        const auto found = std::find_if(merged.begin(), merged.end(), [&](const QString &held) {
+            return held.left(held.indexOf(u'=')).compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (found == merged.end())
+            merged.append(line);
+        else
+            *found = found->left(found->indexOf(u'=')) + line.mid(name.size());
+    }
+    setParams(merged);
 }

@@ -3,6 +3,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
+namespace ini {
+class IniFile;
+}
+namespace registry {
+class Registry;
+}
+
 // The program's database connection: after every connect it checks the client library's
 // version and sets the session up (big selects, unquoted CREATE statements, read committed).
 // It tests its settings on a temporary copy, wraps transactions, and answers questions about
@@ -49,20 +56,42 @@ public:
 
     bool bConnectionLost = false;
 
+    // Stored connection settings. Below a key of the current user's registry: the slow flag, the
+    // thresholds of that flag's set and, under "<key>\Params", HostName, DataBase, User_Name and
+    // Password (scrambled). In an INI section: those four values, the password (or with Encode
+    // all four) scrambled. Reading takes only those four values back: a stored value can never
+    // choose a driver or library.
+    bool fConnectionRegistryKeyExists(const QString &sKey) const;
+    virtual void SaveConnectionToRegistry(const QString &sKey);
+    // Raises when the key or its "\Params" key is missing. Setting bSlowConnection afterwards
+    // reloads the thresholds from this key.
+    virtual void ReadConnectionFromRegistry(const QString &sKey);
+    void pReadSlowConnectionParams(registry::Registry &aRegistry);
+    void SaveConnectionToIni(const QString &sIniFile, const QString &sSection);
+    // A missing section changes nothing.
+    void ReadConnectionFromIni(const QString &sIniFile, const QString &sSection);
+    void SaveConnectionToIniEncode(ini::IniFile &aIni, const QString &sSection);
+    void ReadConnectionFromIniDecode(ini::IniFile &aIni, const QString &sSection);
+
 protected:
     // The client library's version in four parts ("3.3.20.0").
     virtual QString driverLibraryVersion() const;
     bool fbCheckDBExpMDAVersion() const;
-    void pSetSlowConnection(bool value) { bSlow = value; }
+    // Stores the flag; after a registry read it also reloads the thresholds of the flag's set.
+    void pSetSlowConnection(bool value);
 
     db::Query aInternalQuery{this};
 
 private:
     void MyAfterConnect();
     template <typename Operation> void retriedOnNewSession(Operation operation);
+    void writeIniSection(ini::IniFile &aIni, const QString &sSection, bool scrambleAll);
+    void readIniSection(ini::IniFile &aIni, const QString &sSection, bool unscrambleAll);
+    void mergeParams(const QStringList &lines);
 
     int FLow = 1000;
     int FMiddle = 500;
     int FHigh = 200;
     bool bSlow = false;
+    QString sConnRegKey;
 };

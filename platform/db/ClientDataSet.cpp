@@ -270,7 +270,7 @@ void ClientDataSet::refresh()
         rows.push_back(std::move(row.values));
     m_store.reload(std::move(rows), keyColumns());
     const qsizetype found = m_store.positionOf(current);
-    m_position = found >= 0 ? found : std::clamp<qsizetype>(m_position, 0, m_store.count() - 1);
+    m_position = found >= 0 ? found : validPosition(m_position);
     m_bof = m_eof = isEmpty();
     loadCurrentRow();
     dataEvent(DataEvent::DataSetChange);
@@ -331,7 +331,7 @@ int ClientDataSet::moveBy(int distance)
     const qsizetype target = m_position + distance;
     m_eof = target > last || isEmpty();
     m_bof = target < 0 || isEmpty();
-    const qsizetype reached = std::clamp<qsizetype>(target, 0, std::max<qsizetype>(last, 0));
+    const qsizetype reached = validPosition(target);
     const int moved = int(reached - m_position);
     moveTo(reached);
     dataEvent(DataEvent::DataSetScroll, {.distance = moved});
@@ -612,9 +612,8 @@ void ClientDataSet::cancel()
     dataEvent(DataEvent::CheckBrowseMode);
     fire(beforeCancel);
     if (m_state == DataSetState::Insert)
-        m_position = std::clamp<qsizetype>(m_insertPosition, 0, m_store.count() - 1);
+        m_position = validPosition(m_insertPosition);
     setState(DataSetState::Browse);
-    m_position = std::max<qsizetype>(m_position, 0);
     m_bof = m_eof = isEmpty();
     loadCurrentRow();
     dataEvent(DataEvent::DataSetChange);
@@ -638,7 +637,7 @@ void ClientDataSet::deleteRecord()
     const quint64 id = bookmark();
     setState(DataSetState::Browse);
     m_store.remove(id);
-    m_position = std::clamp<qsizetype>(m_position, 0, std::max<qsizetype>(m_store.count() - 1, 0));
+    m_position = validPosition(m_position);
     m_bof = m_eof = isEmpty();
     loadCurrentRow();
     dataEvent(DataEvent::DataSetChange);
@@ -696,8 +695,7 @@ void ClientDataSet::cancelUpdates()
     const Bookmark current = bookmark();
     m_store.cancelUpdates();
     const qsizetype found = m_store.positionOf(current);
-    m_position = found >= 0 ? found : std::clamp<qsizetype>(m_position, 0, m_store.count() - 1);
-    m_position = std::max<qsizetype>(m_position, 0);
+    m_position = found >= 0 ? found : validPosition(m_position);
     m_bof = m_eof = isEmpty();
     loadCurrentRow();
     dataEvent(DataEvent::DataSetChange);
@@ -891,6 +889,11 @@ void ClientDataSet::setState(DataSetState state)
     m_state = state;
     m_modified = false;
     dataEvent(DataEvent::UpdateState);
+}
+
+qsizetype ClientDataSet::validPosition(qsizetype position) const
+{
+    return std::max<qsizetype>(std::min(position, m_store.count() - 1), 0);
 }
 
 void ClientDataSet::moveTo(qsizetype position)

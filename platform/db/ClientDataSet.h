@@ -208,6 +208,8 @@ private:
     void checkActive() const;
     void checkCanModify() const;
     void setState(DataSetState state);
+    // The position clamped to the rows there are (0 when there are none).
+    qsizetype validPosition(qsizetype position) const;
     void moveTo(qsizetype position);
     void loadCurrentRow();
     RowValues currentValues() const;

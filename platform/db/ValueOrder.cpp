@@ -12,11 +12,26 @@ template <typename T> int threeWay(const T &a, const T &b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// Making a collator is costly and sorting compares often: one per case sensitivity, made anew
+// only when the locale changes.
+const QCollator &collatorFor(Qt::CaseSensitivity caseSensitivity)
+{
+    thread_local QString localeName;
+    thread_local QCollator collators[2];
+    const QLocale locale;
+    if (locale.name() != localeName) {
+        localeName = locale.name();
+        for (const Qt::CaseSensitivity cs : {Qt::CaseInsensitive, Qt::CaseSensitive}) {
+            collators[cs] = QCollator(locale);
+            collators[cs].setCaseSensitivity(cs);
+        }
+    }
+    return collators[caseSensitivity];
+}
+
 int compareTexts(const QString &a, const QString &b, Qt::CaseSensitivity caseSensitivity)
 {
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(caseSensitivity);
-    const int order = collator.compare(a, b);
+    const int order = collatorFor(caseSensitivity).compare(a, b);
     if (order != 0 || caseSensitivity == Qt::CaseInsensitive)
         return order;
     // Texts the collation takes as equal still differ when their characters do.

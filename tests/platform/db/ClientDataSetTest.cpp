@@ -118,6 +118,20 @@ TEST_F(ClientDataSetTest, anEmptyDatasetReadsAsZeroAndEmptyWithoutRaising)
     EXPECT_THROW(data.deleteRecord(), DatabaseError);
 }
 
+TEST_F(ClientDataSetTest, aNewRowCancelledInAnEmptyDatasetLeavesItEmpty)
+{
+    data.insert();
+    data.cancel();
+    EXPECT_TRUE(data.isEmpty() && data.eof() && data.bof());
+    data.edit();
+    EXPECT_EQ(data.state(), DataSetState::Insert) << "editing an empty dataset inserts";
+    data.fieldByName(u"ID").setInteger(1);
+    data.post();
+    data.cancelUpdates();
+    EXPECT_TRUE(data.isEmpty());
+    EXPECT_EQ(data.fieldByName(u"ID").toInteger(), 0);
+}
+
 TEST_F(ClientDataSetTest, fieldsChangeOnlyWhileEditing)
 {
     addDishes();

@@ -267,6 +267,16 @@ TEST_F(DataSetProviderTest, abortLeavesTheRemainingFailuresUnreported)
     EXPECT_EQ(dishes.changeCount(), 2);
 }
 
+TEST_F(DataSetProviderTest, aLostConnectionDuringApplyRaisesAndKeepsTheChanges)
+{
+    openDishes();
+    changePrice(1, "7,90");
+    execAdmin(QStringLiteral("KILL %1").arg(connection.sessionId()));
+    EXPECT_THROW(dishes.applyUpdates(0), EOleException);
+    EXPECT_EQ(dishes.changeCount(), 1);
+    EXPECT_EQ(dish(1, "Preis"), "7.50");
+}
+
 TEST_F(DataSetProviderTest, refreshKeepsTheCurrentRowAndItsBookmark)
 {
     openDishes();

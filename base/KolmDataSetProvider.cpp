@@ -1,0 +1,3 @@
+#include "base/KolmDataSetProvider.h"
+
+TKolmDataSetProvider::TKolmDataSetProvider(QObject *aOwner) : db::DataSetProvider(aOwner) {}
