@@ -172,6 +172,8 @@ TEST_F(KolmDBEditTest, twoInvalidEditsDoNotBounceTheFocus)
     EXPECT_EQ(errors.reports.size(), 1);
     EXPECT_TRUE(first->hasFocus());
     EXPECT_EQ(second->text(), "1,2,3");
+    EXPECT_EQ(field(u"PREIS").text(), "7,50") << "an exit in the background writes nothing";
+    EXPECT_EQ(exits, 0);
 }
 
 TEST_F(KolmDBEditTest, theFrameFollowsTheDataSetState)
