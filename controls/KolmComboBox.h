@@ -93,6 +93,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
+    // A text that equals an entry but for letter case takes the entry's text.
+    void correctTextCase();
+
     TMouseLoc FMouseLoc = mlNone;
     bool FMouseOver = false;
     bool FThemedSelect = false;
@@ -101,7 +104,6 @@ protected:
 private:
     void setStateColor(forms::TColor &field, forms::TColor value, TColorEvent event);
     void keepFrameMargin();
-    void correctTextCase();
     void paintThemeFrame(QPainter &canvas, const QRect &R, forms::TColor frameColor);
     int FrameWidth() const { return FCoverBorder ? 3 : 2; }
 

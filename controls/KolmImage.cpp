@@ -1,6 +1,7 @@
 #include "controls/KolmImage.h"
 
 #include "platform/core/InvalidOperation.h"
+#include "platform/db/Field.h"
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/MessageDialog.h"
 #include "platform/graphics/GraphicsErrors.h"
@@ -136,7 +137,32 @@ void TKolmImage::JPGAnzeigen(const std::optional<QByteArray> &aBlobFeld)
     });
 }
 
+void TKolmImage::JPGAnzeigen(const db::Field &aBlobFeld)
+{
+    JPGAnzeigen(aBlobFeld.isNull() ? std::nullopt : std::optional(aBlobFeld.toBlob()));
+}
+
 bool TKolmImage::LoadJPGfromFileToBLOB(const QString &sFilename, QByteArray &aBlobFeld)
+{
+    return LoadJPGfromFile(sFilename, [&](const QByteArray &jpeg) { aBlobFeld = jpeg; });
+}
+
+bool TKolmImage::LoadJPGfromFileToBLOB(const QString &sFilename, db::Field &aBlobFeld)
+{
+    return LoadJPGfromFile(sFilename, [&](const QByteArray &jpeg) { aBlobFeld.setBlob(jpeg); });
+}
+
+bool TKolmImage::SaveBMPasJPGtoBLOB(QByteArray &aBlobFeld)
+{
+    return SaveBMPasJPG([&](const QByteArray &jpeg) { aBlobFeld = jpeg; });
+}
+
+bool TKolmImage::SaveBMPasJPGtoBLOB(db::Field &aBlobFeld)
+{
+    return SaveBMPasJPG([&](const QByteArray &jpeg) { aBlobFeld.setBlob(jpeg); });
+}
+
+bool TKolmImage::LoadJPGfromFile(const QString &sFilename, const JpegStore &store)
 {
     return reportingErrors(QStringLiteral("LoadJPGfromFileToBLOB"), [&] {
         FPicture.loadFromFile(sFilename);
@@ -144,11 +170,11 @@ bool TKolmImage::LoadJPGfromFileToBLOB(const QString &sFilename, QByteArray &aBl
             throw graphics::EInvalidGraphic(
                 QStringLiteral("Das Bild ist kein JPEG und kann nicht als JPEG übernommen "
                                "werden."));
-        aBlobFeld = FPicture.jpegStream();
+        store(FPicture.jpegStream());
     });
 }
 
-bool TKolmImage::SaveBMPasJPGtoBLOB(QByteArray &aBlobFeld)
+bool TKolmImage::SaveBMPasJPG(const JpegStore &store)
 {
     return reportingErrors(QStringLiteral("SaveBMPasJPGtoBLOB"), [&] {
         if (FPicture.isEmpty())
@@ -156,7 +182,7 @@ bool TKolmImage::SaveBMPasJPGtoBLOB(QByteArray &aBlobFeld)
         graphics::JpegImage jpeg;
         jpeg.assign(FPicture.image());
         jpeg.setCompressionQuality(FCompressionQuality);
-        aBlobFeld = jpeg.saveToBytes();
+        store(jpeg.saveToBytes());
     });
 }
 

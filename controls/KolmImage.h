@@ -5,15 +5,20 @@
 #include <QByteArray>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+
+namespace db {
+class Field;
+}
 
 // The control for fixed pictures: it fills its area with its colour (its parent's), then draws
 // its picture, stretched to the control and, with VerhaeltnisBeibehalten, keeping the
 // picture's proportions. It also moves JPEGs between itself, files and blob contents.
 //
-// The JPEG methods take a blob field's content as a QByteArray (std::nullopt for a null field)
-// and write the new content into the given array only when they succeed; they report their own
-// errors and return whether the content was written.
+// The JPEG methods take a blob field, or its content as a QByteArray (std::nullopt for a null
+// field), and write the new content only when they succeed; they report their own errors and
+// return whether the content was written.
 class TKolmImage : public QWidget
 {
     Q_OBJECT
@@ -48,6 +53,11 @@ public:
     void JPGAnzeigen(const std::optional<QByteArray> &aBlobFeld);
     bool LoadJPGfromFileToBLOB(const QString &sFilename, QByteArray &aBlobFeld);
     bool SaveBMPasJPGtoBLOB(QByteArray &aBlobFeld);
+    // The same on a dataset's blob field; writing it needs the dataset in edit state, and a
+    // refusal of the dataset is reported like any other error.
+    void JPGAnzeigen(const db::Field &aBlobFeld);
+    bool LoadJPGfromFileToBLOB(const QString &sFilename, db::Field &aBlobFeld);
+    bool SaveBMPasJPGtoBLOB(db::Field &aBlobFeld);
 
 signals:
     void OnClick();
@@ -60,6 +70,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    using JpegStore = std::function<void(const QByteArray &jpeg)>;
+    bool LoadJPGfromFile(const QString &sFilename, const JpegStore &store);
+    bool SaveBMPasJPG(const JpegStore &store);
     void pSetCompressionQuality(int value);
     void PictureChanged();
     QImage shownImage() const;

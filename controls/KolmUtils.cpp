@@ -1,5 +1,7 @@
 #include "controls/KolmUtils.h"
 
+#include "platform/db/Field.h"
+
 void pInitJPEG(graphics::JpegImage &aJPG)
 {
     aJPG.setProgressiveEncoding(true);
@@ -8,6 +10,11 @@ void pInitJPEG(graphics::JpegImage &aJPG)
 void pSaveJPEGToBlob(const graphics::JpegImage &aJPG, QByteArray &aBlob)
 {
     aBlob = aJPG.saveToBytes();
+}
+
+void pSaveJPEGToBlob(const graphics::JpegImage &aJPG, db::Field &aBlobField)
+{
+    aBlobField.setBlob(aJPG.saveToBytes());
 }
 
 QImage pLoadJPEGFromBlob(const QByteArray &aBlob)

@@ -118,8 +118,7 @@ void FieldDataLink::setField(Field *field)
     if (field == m_field)
         return;
     m_field = field;
-    // While the dataset's controls are disabled the control learns of it when they are enabled.
-    if (dataSet() && dataSet()->controlsDisabled())
+    if (dataSet() && dataSet()->controlsDisabled() && !tellsFieldChangeWhileDisabled())
         return;
     editingChanged();
     recordChanged(nullptr);

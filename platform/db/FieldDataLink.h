@@ -53,6 +53,9 @@ protected:
     void layoutChanged() override;
     void recordChanged(Field *field) override;
     void updateData() override;
+    // Whether the control hears of another field at once also while the dataset's controls are
+    // disabled; otherwise it learns of it when they are enabled again.
+    virtual bool tellsFieldChangeWhileDisabled() const { return false; }
 
 private:
     void updateField();

@@ -23,7 +23,7 @@ public:
     explicit ComboBox(QWidget *parent = nullptr);
 
     TComboBoxStyle ComboStyle() const { return m_style; }
-    void setComboStyle(TComboBoxStyle style);
+    virtual void setComboStyle(TComboBoxStyle style);
 
     bool DroppedDown() const;
 

@@ -17,6 +17,9 @@ public:
     // Set when the user changes the text, cleared when the program sets it.
     bool Modified() const { return isModified(); }
     virtual void setModified(bool modified) { QLineEdit::setModified(modified); }
+    // The most characters the user can type in; 0 for no limit.
+    int MaxLength() const;
+    void setMaxLength(int length);
 
 signals:
     void OnChange();

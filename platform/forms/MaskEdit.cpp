@@ -1,5 +1,7 @@
 #include "platform/forms/MaskEdit.h"
 
+#include "platform/forms/Focus.h"
+
 namespace forms {
 
 namespace {
@@ -9,6 +11,16 @@ constexpr QChar CopyCharacter(3);
 } // namespace
 
 MaskEdit::MaskEdit(QWidget *parent) : Edit(parent) {}
+
+void MaskEdit::ValidateEdit()
+{
+    if (!IsMasked() || !Modified() || hasAcceptableInput())
+        return;
+    if (CanFocus(*this))
+        setFocus(Qt::OtherFocusReason);
+    throw EDBEditError(QStringLiteral("Ungültiger Eingabewert. Mit der Esc-Taste werden die "
+                                      "Änderungen verworfen."));
+}
 
 void MaskEdit::KeyDown(int &Key, Qt::KeyboardModifiers Shift)
 {

@@ -1,5 +1,6 @@
 #include "controls/KolmImage.h"
 #include "platform/core/InvalidOperation.h"
+#include "tests/controls/DataAwareTesting.h"
 #include "tests/controls/WidgetRendering.h"
 #include "tests/support/MessageBoxRecorder.h"
 
@@ -190,6 +191,62 @@ TEST(KolmImageTest, aJpegFileGoesIntoTheBlobAsItIsAndOtherFilesAreRefused)
             QStringLiteral("Fehler in Routine TKolmImage.LoadJPGfromFileToBLOB: ")));
     }
     EXPECT_EQ(boxes.count(), 2);
+}
+
+using KolmImageBlobFieldTest = DishDataTest;
+
+TEST_F(KolmImageBlobFieldTest, aStoredJpegIsShownAndANullFieldEmptiesThePicture)
+{
+    dishes.edit();
+    field(u"BILD").setBlob(jpeg(picture(40, 30)));
+    ASSERT_NO_FATAL_FAILURE(postAndApply());
+    dishes.refresh();
+
+    TKolmImage image;
+    image.JPGAnzeigen(field(u"BILD"));
+    EXPECT_EQ(QSize(image.Picture().width(), image.Picture().height()), QSize(40, 30));
+    dishes.next();
+    image.JPGAnzeigen(field(u"BILD"));
+    EXPECT_TRUE(image.Picture().isEmpty());
+}
+
+TEST_F(KolmImageBlobFieldTest, aJpegFileGoesIntoTheFieldOnlyWhileTheRowIsEdited)
+{
+    MessageBoxRecorder boxes;
+    QTemporaryDir folder;
+    const QString jpegFile = folder.filePath(QStringLiteral("gericht.jpg"));
+    ASSERT_TRUE(picture(20, 10).save(jpegFile, "JPEG"));
+    QFile stored(jpegFile);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+
+    TKolmImage image;
+    EXPECT_FALSE(image.LoadJPGfromFileToBLOB(jpegFile, field(u"BILD")));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(
+        QStringLiteral("Fehler in Routine TKolmImage.LoadJPGfromFileToBLOB: ")));
+    EXPECT_TRUE(field(u"BILD").isNull());
+
+    dishes.edit();
+    EXPECT_TRUE(image.LoadJPGfromFileToBLOB(jpegFile, field(u"BILD")));
+    ASSERT_NO_FATAL_FAILURE(postAndApply());
+    EXPECT_TRUE(storedPictureIs(1, stored.readAll()));
+}
+
+TEST_F(KolmImageBlobFieldTest, theBitmapIsStoredInTheFieldAsAJpeg)
+{
+    MessageBoxRecorder boxes;
+    TKolmImage image;
+    dishes.edit();
+    EXPECT_FALSE(image.SaveBMPasJPGtoBLOB(field(u"BILD"))) << "no picture yet";
+    EXPECT_TRUE(field(u"BILD").isNull());
+
+    image.Picture().setBitmap(picture(64, 48));
+    EXPECT_TRUE(image.SaveBMPasJPGtoBLOB(field(u"BILD")));
+    const QByteArray written = field(u"BILD").toBlob();
+    EXPECT_EQ(QImage::fromData(written, "JPEG").size(), QSize(64, 48));
+    ASSERT_NO_FATAL_FAILURE(postAndApply());
+    EXPECT_TRUE(storedPictureIs(1, written));
+    EXPECT_EQ(boxes.count(), 1);
 }
 
 TEST(KolmImageTest, canvasNeedsABitmap)

@@ -1,4 +1,5 @@
 #include "controls/KolmUtils.h"
+#include "tests/controls/DataAwareTesting.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -125,6 +126,23 @@ TEST(KolmUtilsTest, blobHoldsExactlyTheNewJpeg)
     EXPECT_TRUE(blob.startsWith("\xFF\xD8"));
     EXPECT_TRUE(blob.endsWith("\xFF\xD9"));
     EXPECT_LT(blob.size(), 200000);
+}
+
+using KolmUtilsBlobFieldTest = DishDataTest;
+
+TEST_F(KolmUtilsBlobFieldTest, theJpegReplacesTheFieldsWholeContentInTheDatabase)
+{
+    execAdmin(QStringLiteral("UPDATE gerichte SET Bild = REPEAT('x', 200000) WHERE ID = 1"));
+    dishes.refresh();
+    const JpegImage jpeg = dishPicture();
+    EXPECT_THROW(pSaveJPEGToBlob(jpeg, field(u"BILD")), core::Exception)
+        << "the dataset is not being edited";
+    EXPECT_EQ(field(u"BILD").toBlob().size(), 200000);
+
+    dishes.edit();
+    pSaveJPEGToBlob(jpeg, field(u"BILD"));
+    ASSERT_NO_FATAL_FAILURE(postAndApply());
+    EXPECT_TRUE(storedPictureIs(1, jpeg.saveToBytes()));
 }
 
 TEST(KolmUtilsTest, initialisedPicturesEncodeProgressivelyAndKeepTheirQuality)
