@@ -1,5 +1,6 @@
 #include "platform/forms/ExceptionRouting.h"
 
+#include "platform/core/Abort.h"
 #include "platform/core/Exception.h"
 
 #include <QDebug>
@@ -27,6 +28,18 @@ void logUnhandled(std::exception_ptr error)
     }
 }
 
+// An abort is how a handler silently refuses an operation: it ends there and nobody reports it.
+bool isSilentAbort(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const core::EAbort &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 ExceptionHandler setApplicationExceptionHandler(ExceptionHandler handler)
@@ -36,6 +49,8 @@ ExceptionHandler setApplicationExceptionHandler(ExceptionHandler handler)
 
 void handleException(std::exception_ptr error, QObject *sender)
 {
+    if (isSilentAbort(error))
+        return;
     if (!currentHandler()) {
         logUnhandled(std::move(error));
         return;

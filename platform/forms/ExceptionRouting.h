@@ -11,7 +11,7 @@ namespace forms {
 
 // Exceptions never unwind through Qt: every handler and slot of ours runs inside `guarded`,
 // which hands anything thrown to the application's exception handler together with the object
-// that was handling the event (the sender).
+// that was handling the event (the sender). core::EAbort is the silent exception and ends there.
 using ExceptionHandler = std::function<void(std::exception_ptr error, QObject *sender)>;
 
 // Installs the application-wide handler and returns the one it replaces. Without one, the

@@ -1,4 +1,5 @@
 #include "platform/forms/ExceptionRouting.h"
+#include "platform/core/Abort.h"
 #include "platform/core/Exception.h"
 
 #include <QObject>
@@ -32,4 +33,14 @@ TEST(ExceptionRoutingTest, aFailingHandlerDoesNotEscape)
         [](std::exception_ptr, QObject *) { throw std::runtime_error("handler broke"); });
     EXPECT_NO_THROW(forms::guarded(nullptr, [] { throw std::logic_error("x"); }));
     forms::setApplicationExceptionHandler(previous);
+}
+
+TEST(ExceptionRoutingTest, anAbortIsSilent)
+{
+    bool reported = false;
+    const auto previous = forms::setApplicationExceptionHandler(
+        [&](std::exception_ptr, QObject *) { reported = true; });
+    forms::guarded(nullptr, [] { throw core::EAbort(QString()); });
+    forms::setApplicationExceptionHandler(previous);
+    EXPECT_FALSE(reported);
 }
