@@ -53,9 +53,7 @@ TKolmLabel::TKolmLabel(QWidget *AOwner) : QLabel(AOwner)
 
 TKolmCheckBox::TKolmCheckBox(QWidget *AOwner) : theme::CheckBox(AOwner)
 {
-    QPalette background = palette();
-    background.setColor(QPalette::Window, toQColor(clBtnFace));
-    setPalette(background);
+    setBackgroundColor(*this, clBtnFace);
     setFont(verdana10());
     setFontColor(*this, clBlack);
 }

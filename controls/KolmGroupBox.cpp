@@ -30,9 +30,7 @@ TKolmGroupBox::~TKolmGroupBox()
 void TKolmGroupBox::setColor(TColor color)
 {
     FColor = color;
-    QPalette background = palette();
-    background.setColor(QPalette::Window, toQColor(color));
-    setPalette(background);
+    setBackgroundColor(*this, color);
     update();
 }
 

@@ -13,9 +13,7 @@ TTabSheet::TTabSheet(QWidget *AOwner) : QWidget(AOwner)
 void TTabSheet::setColor(TColor color)
 {
     FColor = color;
-    QPalette background = palette();
-    background.setColor(QPalette::Window, toQColor(color));
-    setPalette(background);
+    setBackgroundColor(*this, color);
     update();
 }
 

@@ -61,4 +61,11 @@ void setFontColor(QWidget &widget, TColor color)
     widget.setPalette(palette);
 }
 
+void setBackgroundColor(QWidget &widget, TColor color)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, toQColor(color));
+    widget.setPalette(palette);
+}
+
 } // namespace forms

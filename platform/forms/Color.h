@@ -59,4 +59,8 @@ TColor fromQColor(const QColor &color);
 TColor fontColor(const QWidget &widget);
 void setFontColor(QWidget &widget, TColor color);
 
+// The colour a control's background is filled with (its palette's window colour), so that
+// Qt's own fills and the children that inherit the palette agree with the control's Color.
+void setBackgroundColor(QWidget &widget, TColor color);
+
 } // namespace forms

@@ -20,9 +20,7 @@ void Panel::setCaption(const QString &caption)
 void Panel::setColor(TColor color)
 {
     m_color = color;
-    QPalette background = palette();
-    background.setColor(QPalette::Window, toQColor(color));
-    setPalette(background);
+    setBackgroundColor(*this, color);
     update();
 }
 
