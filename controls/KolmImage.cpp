@@ -244,8 +244,10 @@ void TKolmImage::mouseReleaseEvent(QMouseEvent *event)
 
 void TKolmImage::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // Qt passes the second press on as a press; the release that ends a double click is no
+    // click.
+    QWidget::mouseDoubleClickEvent(event);
     FPressed = false;
     if (event->button() == Qt::LeftButton)
         guarded(this, [this] { emit OnDblClick(); });
-    QWidget::mouseDoubleClickEvent(event);
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -272,6 +273,25 @@ TEST(KolmButtonTest, checkingOneButtonOfAPositiveGroupUnchecksTheOther)
         EXPECT_EQ(first.Checked(), group < 0) << "group " << group;
         EXPECT_TRUE(otherGroup.Checked());
     }
+}
+
+TEST(KolmButtonTest, aChangeHandlerMayDeleteAButtonOfTheGroup)
+{
+    QWidget parent;
+    TKolmButton first(&parent);
+    TKolmButton second(&parent);
+    QPointer<TKolmButton> third = new TKolmButton(&parent);
+    for (TKolmButton *button : {&first, &second, third.data()}) {
+        button->setCheckable(true);
+        button->setGroupIndex(1);
+    }
+    first.setChecked(true);
+    QObject::connect(&first, &TKolmButton::OnChange, [&] { delete third; });
+
+    second.setChecked(true);
+    EXPECT_TRUE(third.isNull());
+    EXPECT_FALSE(first.Checked());
+    EXPECT_TRUE(second.Checked());
 }
 
 TEST(KolmButtonTest, theFormTakesTheModalResultBeforeTheHandlerWhichMayChangeIt)
