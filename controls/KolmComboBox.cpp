@@ -1,5 +1,6 @@
 #include "controls/KolmComboBox.h"
 
+#include "controls/KolmTheming.h"
 #include "platform/forms/ApplicationState.h"
 #include "platform/forms/Font.h"
 #include "platform/forms/Rect.h"
@@ -281,17 +282,10 @@ void TKolmComboBox::paintThemeFrame(QPainter &canvas, const QRect &R, TColor fra
     SetItemInfo(QStringLiteral("normal"), IInfo, EInfo);
     IInfo.Enabled = isEnabled();
     theme::Theme &theme = CurrentTheme();
-    const auto background = [&](TColor color) {
-        theme.PaintBackgnd(canvas, R, R, R, color, false, theme::ToolbarViewType);
-    };
     theme.PaintFrame(canvas, R, IInfo);
-    background(frameColor);
-    background(FBackColor);
-    theme.PaintDock(canvas, R, R, theme::DockTop);
-    if (theme.GetBooleanMetrics(theme::VisualStylesMetric))
-        background(FBackColor);
-    else
-        theme.PaintDock(canvas, R, R, theme::DockTop);
+    theme.PaintBackgnd(canvas, R, R, R, frameColor, false, theme::ToolbarViewType);
+    theme.PaintBackgnd(canvas, R, R, R, FBackColor, false, theme::ToolbarViewType);
+    PaintDockThenBackground(theme, canvas, R, FBackColor);
     theme.PaintEditFrame(canvas, R, IInfo, EInfo);
 }
 
