@@ -352,11 +352,14 @@ bool TKolmButton::event(QEvent *event)
     }
     if (type == QEvent::Shortcut && FAcceleratorId &&
         static_cast<QShortcutEvent *>(event)->shortcutId() == FAcceleratorId) {
+        const QPointer<TKolmButton> self(this);
         guarded(this, [this] {
             if (CanFocus(*this))
                 Click();
-            update();
         });
+        // The click may have deleted the button.
+        if (self)
+            update();
         return true;
     }
     return forms::Button::event(event);

@@ -395,3 +395,12 @@ TEST_F(KolmButtonFocusTest, theCaptionsAcceleratorClicks)
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(edit->hasFocus());
 }
+
+TEST_F(KolmButtonFocusTest, theAcceleratorsClickHandlerMayDeleteTheButton)
+{
+    button->setCaption(QStringLiteral("&Login"));
+    QObject::connect(button, &TKolmButton::OnClick, [this] { delete button; });
+    QTest::keyClick(edit, Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(window.findChild<TKolmButton *>(), nullptr);
+}
