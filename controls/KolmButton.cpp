@@ -352,11 +352,14 @@ bool TKolmButton::event(QEvent *event)
     }
     if (type == QEvent::Shortcut && FAcceleratorId &&
         static_cast<QShortcutEvent *>(event)->shortcutId() == FAcceleratorId) {
+        const QPointer<TKolmButton> self(this);
         guarded(this, [this] {
             if (CanFocus(*this))
                 Click();
-            update();
         });
+        // The click may have deleted the button.
+        if (self)
+            update();
         return true;
     }
     return forms::Button::event(event);
@@ -387,7 +390,7 @@ void TKolmButton::mousePressEvent(QMouseEvent *event)
     } else {
         FMouseLoc = mlOver;
     }
-    UpdateExclusive();
+    guarded(this, [this] { UpdateExclusive(); });
     forms::Button::mousePressEvent(event);
 }
 
@@ -465,10 +468,13 @@ void TKolmButton::SetIsChecked(bool Value)
 void TKolmButton::UpdateExclusive()
 {
     if (FGroupIndex != 0 && parentWidget()) {
-        const auto siblings =
-            parentWidget()->findChildren<TKolmButton *>(Qt::FindDirectChildrenOnly);
-        for (TKolmButton *sibling : siblings)
-            sibling->CMButtonPressed(FGroupIndex, this);
+        // A change handler of one button may delete another of the group.
+        const auto found = parentWidget()->findChildren<TKolmButton *>(Qt::FindDirectChildrenOnly);
+        const QList<QPointer<TKolmButton>> siblings(found.begin(), found.end());
+        for (const QPointer<TKolmButton> &sibling : siblings) {
+            if (sibling)
+                sibling->CMButtonPressed(FGroupIndex, this);
+        }
     }
     update();
 }

@@ -1,7 +1,7 @@
 #include "controls/KolmComboBox.h"
 
+#include "controls/KolmTheming.h"
 #include "platform/forms/ApplicationState.h"
-#include "platform/forms/Focus.h"
 #include "platform/forms/Font.h"
 #include "platform/forms/Rect.h"
 #include "platform/theme/ThemeChangeHub.h"
@@ -55,16 +55,13 @@ private:
 
 } // namespace
 
-TKolmComboBox::TKolmComboBox(QWidget *AOwner) : TKolmComboBox(AOwner, TFontChoice::Styled) {}
-
-TKolmComboBox::TKolmComboBox(QWidget *AOwner, TFontChoice font) : forms::ComboBox(AOwner)
+TKolmComboBox::TKolmComboBox(QWidget *AOwner) : TKolmEditFamilyMember(AOwner, TEditMember::ComboBox)
 {
     theme::AddThemeNotification(this);
     resize(width(), 24);
     FFrameGeometry = new FrameGeometryStyle([this] { return FrameWidth(); });
     FFrameGeometry->setParent(this);
-    if (font == TFontChoice::Styled)
-        setFont(forms::ControlFont(QStringLiteral("MS Sans Serif"), 10, true));
+    setFont(forms::ControlFont(QStringLiteral("MS Sans Serif"), 10, true));
     forms::setFontColor(*this, forms::clWindowText);
     keepFrameMargin();
 }
@@ -72,29 +69,6 @@ TKolmComboBox::TKolmComboBox(QWidget *AOwner, TFontChoice font) : forms::ComboBo
 TKolmComboBox::~TKolmComboBox()
 {
     theme::RemoveThemeNotification(this);
-}
-
-void TKolmComboBox::setEnterActiveColor(TColor value)
-{
-    setStateColor(FColors.Active, value, TColorEvent::ActiveColorSet);
-}
-
-void TKolmComboBox::setEnterInActiveColor(TColor value)
-{
-    setStateColor(FColors.InActive, value, TColorEvent::InActiveColorSet);
-}
-
-void TKolmComboBox::setEnterReadOnlyColor(TColor value)
-{
-    setStateColor(FColors.ReadOnly, value, TColorEvent::ReadOnlyColorSet);
-}
-
-void TKolmComboBox::setStateColor(TColor &field, TColor value, TColorEvent event)
-{
-    if (ColorTable(TEditMember::ComboBox, event).NewValueOnly && field == value)
-        return;
-    field = value;
-    ApplyColor(event);
 }
 
 void TKolmComboBox::setBackColor(TColor value)
@@ -143,42 +117,12 @@ void TKolmComboBox::Clear()
     FItems_ML.clear();
 }
 
-bool TKolmComboBox::RequestFocus()
-{
-    if (!Focused() && forms::CanFocus(*this))
-        setFocus(Qt::OtherFocusReason);
-    return Focused();
-}
-
-void TKolmComboBox::pSetStaticColor(TColor aColor)
-{
-    setEnterActiveColor(aColor);
-    setEnterInActiveColor(aColor);
-    setEnterReadOnlyColor(aColor);
-    setColor(aColor);
-}
-
-void TKolmComboBox::RPaint()
-{
-    if (isVisible())
-        repaint();
-}
-
-void TKolmComboBox::ApplyColor(TColorEvent event)
-{
-    const TColorCell cell = ColorTable(TEditMember::ComboBox, event);
-    if (const auto color = ColorByRule(cell.Rule, FColors, FReadOnly, Focused()))
-        setColor(*color);
-    if (cell.Repaint)
-        RPaint();
-}
-
 void TKolmComboBox::SetItemInfo(const QString &state, TTBXItemInfo &IInfo, TTBXEditInfo &EInfo)
 {
     SetEditItemInfo(state, ScrollArrowWidth(), IInfo, EInfo);
-    IInfo.BackColor = FReadOnly             ? FColors.ReadOnly
-                      : FMouseLoc == mlOver ? FColors.Active
-                                            : FColors.InActive;
+    IInfo.BackColor = FReadOnly             ? Colors().ReadOnly
+                      : FMouseLoc == mlOver ? Colors().Active
+                                            : Colors().InActive;
     const TColor frameColor = ModifiedFrameColor(FModified, FModifiedColor);
     EInfo.FrameColor = frameColor;
     IInfo.FrameColor = frameColor;
@@ -338,17 +282,10 @@ void TKolmComboBox::paintThemeFrame(QPainter &canvas, const QRect &R, TColor fra
     SetItemInfo(QStringLiteral("normal"), IInfo, EInfo);
     IInfo.Enabled = isEnabled();
     theme::Theme &theme = CurrentTheme();
-    const auto background = [&](TColor color) {
-        theme.PaintBackgnd(canvas, R, R, R, color, false, theme::ToolbarViewType);
-    };
     theme.PaintFrame(canvas, R, IInfo);
-    background(frameColor);
-    background(FBackColor);
-    theme.PaintDock(canvas, R, R, theme::DockTop);
-    if (theme.GetBooleanMetrics(theme::VisualStylesMetric))
-        background(FBackColor);
-    else
-        theme.PaintDock(canvas, R, R, theme::DockTop);
+    theme.PaintBackgnd(canvas, R, R, R, frameColor, false, theme::ToolbarViewType);
+    theme.PaintBackgnd(canvas, R, R, R, FBackColor, false, theme::ToolbarViewType);
+    PaintDockThenBackground(theme, canvas, R, FBackColor);
     theme.PaintEditFrame(canvas, R, IInfo, EInfo);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "controls/KolmEditFamily.h"
-#include "platform/forms/ComboBox.h"
+#include "controls/KolmEditFamilyMember.h"
 
 #include <QStringList>
 
@@ -10,26 +9,12 @@
 // modified flag set by every change of the user, a themed frame round the edit part and the
 // drop-down button, and on leaving, a text that matches an entry but for letter case takes the
 // entry's text.
-class TKolmComboBox : public forms::ComboBox
+class TKolmComboBox : public TKolmEditFamilyMember<forms::ComboBox>
 {
     Q_OBJECT
 public:
-    enum TMouseLoc
-    {
-        mlNone,
-        mlOver,
-        mlDown,
-    };
-
     explicit TKolmComboBox(QWidget *AOwner = nullptr);
     ~TKolmComboBox() override;
-
-    forms::TColor EnterActiveColor() const { return FColors.Active; }
-    void setEnterActiveColor(forms::TColor value);
-    forms::TColor EnterInActiveColor() const { return FColors.InActive; }
-    void setEnterInActiveColor(forms::TColor value);
-    forms::TColor EnterReadOnlyColor() const { return FColors.ReadOnly; }
-    void setEnterReadOnlyColor(forms::TColor value);
 
     // The background the frame painter hands to the theme for the frame area.
     forms::TColor BackColor() const { return FBackColor; }
@@ -41,9 +26,6 @@ public:
     void setCoverBorder(bool value);
     bool Themed() const { return FThemed; }
     void setThemed(bool value);
-    bool ShowModifiedColor() const { return FModifiedColor; }
-    void setShowModifiedColor(bool value) { FModifiedColor = value; }
-    virtual bool ReadOnly() const { return FReadOnly; }
     virtual void setReadOnly(bool value);
     // Set by every change of the user; only the control's users clear it.
     bool Modified() const { return FModified; }
@@ -56,24 +38,9 @@ public:
 
     // The entries and Items_ML.
     virtual void Clear();
-    // Takes the focus when the control has none and can take it; true when it has it now.
-    bool RequestFocus();
-    // One colour in every state, until one of the colour properties is set again.
-    void pSetStaticColor(forms::TColor aColor);
-    // Repaints the control with its frame at once.
-    void RPaint();
 
 protected:
-    enum class TFontChoice
-    {
-        Styled,   // MS Sans Serif 10 bold
-        Platform, // the platform's font, for the data-aware combo box
-    };
-    TKolmComboBox(QWidget *AOwner, TFontChoice font);
-
     void SetItemInfo(const QString &state, theme::TTBXItemInfo &IInfo, theme::TTBXEditInfo &EInfo);
-    // Sets the colour as the colour table says for the event.
-    void ApplyColor(TColorEvent event);
 
     bool CNDropDown() override;
     void DropDown() override;
@@ -96,22 +63,16 @@ protected:
     // A text that equals an entry but for letter case takes the entry's text.
     void correctTextCase();
 
-    TMouseLoc FMouseLoc = mlNone;
-    bool FMouseOver = false;
     bool FThemedSelect = false;
     bool FCoverBorder = false;
 
 private:
-    void setStateColor(forms::TColor &field, forms::TColor value, TColorEvent event);
     void keepFrameMargin();
     void paintThemeFrame(QPainter &canvas, const QRect &R, forms::TColor frameColor);
     int FrameWidth() const { return FCoverBorder ? 3 : 2; }
 
-    TEnterColors FColors;
     bool FThemed = true;
-    bool FReadOnly = false;
     forms::TColor FBackColor = forms::clBtnFace;
-    bool FModifiedColor = true;
     bool FModified = false;
     QStringList FItems_ML;
     QString FHint_ML;

@@ -1,9 +1,7 @@
 #include "controls/KolmCustomEdit.h"
 
 #include "platform/forms/ApplicationState.h"
-#include "platform/forms/Focus.h"
 #include "platform/forms/Font.h"
-#include "platform/forms/Rect.h"
 #include "platform/theme/ThemeChangeHub.h"
 
 #include <QKeyEvent>
@@ -18,7 +16,7 @@ using theme::TTBXItemInfo;
 
 template <class PlatformEdit>
 TKolmCustomEdit<PlatformEdit>::TKolmCustomEdit(QWidget *AOwner, TEditMember member)
-    : PlatformEdit(AOwner), FMember(member)
+    : Base(AOwner, member)
 {
     theme::AddThemeNotification(this);
     this->setFont(forms::ControlFont(QStringLiteral("MS Sans Serif"), 10, true));
@@ -29,32 +27,6 @@ TKolmCustomEdit<PlatformEdit>::TKolmCustomEdit(QWidget *AOwner, TEditMember memb
 template <class PlatformEdit> TKolmCustomEdit<PlatformEdit>::~TKolmCustomEdit()
 {
     theme::RemoveThemeNotification(this);
-}
-
-template <class PlatformEdit> void TKolmCustomEdit<PlatformEdit>::setEnterActiveColor(TColor value)
-{
-    setStateColor(FColors.Active, value, TColorEvent::ActiveColorSet);
-}
-
-template <class PlatformEdit>
-void TKolmCustomEdit<PlatformEdit>::setEnterInActiveColor(TColor value)
-{
-    setStateColor(FColors.InActive, value, TColorEvent::InActiveColorSet);
-}
-
-template <class PlatformEdit>
-void TKolmCustomEdit<PlatformEdit>::setEnterReadOnlyColor(TColor value)
-{
-    setStateColor(FColors.ReadOnly, value, TColorEvent::ReadOnlyColorSet);
-}
-
-template <class PlatformEdit>
-void TKolmCustomEdit<PlatformEdit>::setStateColor(TColor &field, TColor value, TColorEvent event)
-{
-    if (ColorTable(FMember, event).NewValueOnly && field == value)
-        return;
-    field = value;
-    ApplyColor(event);
 }
 
 template <class PlatformEdit> void TKolmCustomEdit<PlatformEdit>::setReadOnly(bool value)
@@ -71,45 +43,12 @@ template <class PlatformEdit> void TKolmCustomEdit<PlatformEdit>::setThemed(bool
     RPaint();
 }
 
-template <class PlatformEdit> bool TKolmCustomEdit<PlatformEdit>::RequestFocus()
-{
-    if (!this->Focused() && forms::CanFocus(*this)) {
-        this->setFocus(Qt::OtherFocusReason);
-        ApplyColor(TColorEvent::RequestFocus);
-    }
-    return this->Focused();
-}
-
-template <class PlatformEdit> void TKolmCustomEdit<PlatformEdit>::pSetStaticColor(TColor aColor)
-{
-    setEnterActiveColor(aColor);
-    setEnterInActiveColor(aColor);
-    setEnterReadOnlyColor(aColor);
-    this->setColor(aColor);
-}
-
-template <class PlatformEdit> void TKolmCustomEdit<PlatformEdit>::RPaint()
-{
-    if (this->isVisible())
-        this->repaint();
-}
-
 template <class PlatformEdit> TColor TKolmCustomEdit<PlatformEdit>::StateBackColor() const
 {
+    const TEnterColors &colors = this->Colors();
     if (FReadOnly)
-        return FColors.ReadOnly;
-    return FMouseLoc == mlOver ? FColors.Active : FColors.InActive;
-}
-
-template <class PlatformEdit> void TKolmCustomEdit<PlatformEdit>::ApplyColor(TColorEvent event)
-{
-    const TColorCell cell = ColorTable(FMember, event);
-    if (cell.LeftToOwnRule && HasOwnColorRule())
-        return;
-    if (const auto color = ColorByRule(cell.Rule, FColors, FReadOnly, this->Focused()))
-        this->setColor(*color);
-    if (cell.Repaint)
-        RPaint();
+        return colors.ReadOnly;
+    return FMouseLoc == mlOver ? colors.Active : colors.InActive;
 }
 
 template <class PlatformEdit> void TKolmCustomEdit<PlatformEdit>::CMEnter()
@@ -128,7 +67,7 @@ template <class PlatformEdit> void TKolmCustomEdit<PlatformEdit>::CMExit()
     }
     PlatformEdit::CMExit();
     // The exit event may have taken the focus back.
-    if (FMember != TEditMember::Memo && this->Focused())
+    if (this->Member() != TEditMember::Memo && this->Focused())
         return;
     FMouseLoc = mlNone;
     ApplyColor(TColorEvent::FocusExit);
@@ -275,12 +214,12 @@ template <class PlatformEdit> void TKolmCustomEdit<PlatformEdit>::keepFrameMargi
 
 template <class PlatformEdit> QMargins TKolmCustomEdit<PlatformEdit>::FrameRing() const
 {
-    return FMember == TEditMember::Memo ? QMargins(2, 2, 1, 1) : QMargins(2, 2, 2, 2);
+    return this->Member() == TEditMember::Memo ? QMargins(2, 2, 1, 1) : QMargins(2, 2, 2, 2);
 }
 
 template <class PlatformEdit> QString TKolmCustomEdit<PlatformEdit>::ItemState() const
 {
-    const bool pressedMemo = FMember == TEditMember::Memo && FMouseLoc == mlDown;
+    const bool pressedMemo = this->Member() == TEditMember::Memo && FMouseLoc == mlDown;
     return pressedMemo ? QStringLiteral("down") : QStringLiteral("normal");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/KolmButtonLink.h"
-#include "controls/KolmEditFamily.h"
+#include "controls/KolmEditFamilyMember.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/MaskEdit.h"
 #include "platform/forms/Memo.h"
@@ -18,45 +18,25 @@ class QPainter;
 // The ring lies in a margin kept free round the text, where the platform draws its plain edge
 // without the theme; the control paints it once the platform has painted. Through its clip the
 // theme reaches only the ring; the ring's inner pixel then takes the control's colour.
-template <class PlatformEdit> class TKolmCustomEdit : public PlatformEdit
+template <class PlatformEdit> class TKolmCustomEdit : public TKolmEditFamilyMember<PlatformEdit>
 {
+    using Base = TKolmEditFamilyMember<PlatformEdit>;
+
 public:
-    enum TMouseLoc
-    {
-        mlNone, // pointer away, nothing pressed
-        mlOver, // pointer over the control, or the control focused
-        mlDown, // a mouse button pressed on the control
-    };
+    using Base::mlDown;
+    using Base::mlNone;
+    using Base::mlOver;
+    using Base::RPaint;
 
-    forms::TColor EnterActiveColor() const { return FColors.Active; }
-    void setEnterActiveColor(forms::TColor value);
-    forms::TColor EnterInActiveColor() const { return FColors.InActive; }
-    void setEnterInActiveColor(forms::TColor value);
-    forms::TColor EnterReadOnlyColor() const { return FColors.ReadOnly; }
-    void setEnterReadOnlyColor(forms::TColor value);
-
-    virtual bool ReadOnly() const { return FReadOnly; }
     virtual void setReadOnly(bool value);
     // False leaves the platform's plain look; the colours still apply.
     bool Themed() const { return FThemed; }
     void setThemed(bool value);
-    bool ShowModifiedColor() const { return FModifiedColor; }
-    void setShowModifiedColor(bool value) { FModifiedColor = value; }
-
-    // Takes the focus when the control has none and can take it; true when it has it now.
-    bool RequestFocus();
-    // One colour in every state, until one of the colour properties is set again.
-    void pSetStaticColor(forms::TColor aColor);
-    // Repaints the control with its frame at once.
-    void RPaint();
 
 protected:
     TKolmCustomEdit(QWidget *AOwner, TEditMember member);
     ~TKolmCustomEdit() override;
 
-    // A subclass with a colour rule of its own (the data-aware edit): the control leaves to it
-    // what the colour table marks as left to such a rule, and the back colour of its records.
-    virtual bool HasOwnColorRule() const { return false; }
     // The button Ctrl+Enter clicks; none for the memo.
     virtual TKolmButtonLink *ButtonLink() { return nullptr; }
     // Whether the pointer entering or leaving repaints the frame.
@@ -72,8 +52,6 @@ protected:
     // The colour of the control's records: read-only, else active while the pointer is over it
     // or it is focused, else inactive.
     forms::TColor StateBackColor() const;
-    // Sets the colour and repaints as the colour table says for the event.
-    void ApplyColor(TColorEvent event);
 
     void CMEnter() override;
     void CMExit() override;
@@ -91,20 +69,18 @@ protected:
     void WMNCPaint() override;
     bool event(QEvent *event) override;
 
-    TMouseLoc FMouseLoc = mlNone;
-    bool FMouseOver = false;
+    using Base::ApplyColor;
+    using Base::FModifiedColor;
+    using Base::FMouseLoc;
+    using Base::FMouseOver;
+    using Base::FReadOnly;
 
 private:
-    void setStateColor(forms::TColor &field, forms::TColor value, TColorEvent event);
     void keepFrameMargin();
     QMargins FrameRing() const;
     QString ItemState() const;
 
-    const TEditMember FMember;
-    TEnterColors FColors;
     bool FThemed = true;
-    bool FReadOnly = false;
-    bool FModifiedColor = true;
 };
 
 extern template class TKolmCustomEdit<forms::Edit>;

@@ -1,10 +1,9 @@
 #include "controls/KolmDBComboBox.h"
 
 #include "controls/KolmDBCtrls.h"
-#include "platform/db/ClientDataSet.h"
+#include "platform/db/Field.h"
 #include "platform/forms/ApplicationState.h"
 #include "platform/forms/Focus.h"
-#include "platform/forms/Font.h"
 #include "platform/forms/SysLocale.h"
 
 #include <QApplication>
@@ -51,13 +50,12 @@ bool ChangesValue(int Key, Qt::KeyboardModifiers Shift)
 
 } // namespace
 
-TKolmDBComboBox::TKolmDBComboBox(QWidget *AOwner) : TKolmComboBox(AOwner, TFontChoice::Platform)
+TKolmDBComboBox::TKolmDBComboBox(QWidget *AOwner) : TKolmComboBox(AOwner)
 {
     FDataLink.setControl(this);
     FDataLink.onDataChange = [this] { DataChange(); };
     FDataLink.onUpdateData = [this] { UpdateData(); };
     FDataLink.onEditingChange = [this] { EditingChange(); };
-    setFont(forms::ControlFont(QStringLiteral("MS Sans Serif"), 10, true));
     SetEditReadOnly();
 }
 

@@ -1,7 +1,7 @@
 #include "controls/KolmDBMemo.h"
 
 #include "controls/KolmDBCtrls.h"
-#include "platform/db/ClientDataSet.h"
+#include "platform/db/Field.h"
 #include "platform/forms/ApplicationState.h"
 #include "platform/forms/Focus.h"
 #include "platform/forms/SysLocale.h"

@@ -101,11 +101,7 @@ void TKolmGroupBox::paintThemed(QPainter &canvas)
     if (FThemeBack) {
         theme.PaintBackgnd(canvas, R, R, R, theme.GetViewColor(ToolbarViewType), false,
                            ToolbarViewType);
-        theme.PaintDock(canvas, R, R, theme::DockTop);
-        if (theme.GetBooleanMetrics(theme::VisualStylesMetric))
-            theme.PaintBackgnd(canvas, R, R, R, FColor, false, ToolbarViewType);
-        else
-            theme.PaintDock(canvas, R, R, theme::DockTop);
+        PaintDockThenBackground(theme, canvas, R, FColor);
     }
     theme::TTBXItemInfo ii = StyledItemInfo(QStringLiteral("normal"));
     ii.Enabled = isEnabled();
@@ -120,11 +116,7 @@ void TKolmGroupBox::paintThemed(QPainter &canvas)
     theme.PaintFrame(canvas, R, ii);
     theme.PaintBackgnd(canvas, R, R, R, theme.GetViewColor(ToolbarViewType), false,
                        ToolbarViewType);
-    theme.PaintDock(canvas, R, R, theme::DockTop);
-    if (theme.GetBooleanMetrics(theme::VisualStylesMetric))
-        theme.PaintBackgnd(canvas, R, R, R, clBtnShadow, false, ToolbarViewType);
-    else
-        theme.PaintDock(canvas, R, R, theme::DockTop);
+    PaintDockThenBackground(theme, canvas, R, clBtnShadow);
     theme.PaintButton(canvas, R, ii);
 
     const QColor gray = toQColor(clGray);

@@ -237,15 +237,18 @@ void TKolmImage::mouseReleaseEvent(QMouseEvent *event)
     const bool clicked = FPressed && event->button() == Qt::LeftButton &&
                          rect().contains(event->position().toPoint());
     FPressed = false;
+    // The handler may delete the image: it runs last.
+    QWidget::mouseReleaseEvent(event);
     if (clicked)
         guarded(this, [this] { emit OnClick(); });
-    QWidget::mouseReleaseEvent(event);
 }
 
 void TKolmImage::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // Qt passes the second press on as a press; the release that ends a double click is no
+    // click. The handler may delete the image: it runs last.
+    QWidget::mouseDoubleClickEvent(event);
     FPressed = false;
     if (event->button() == Qt::LeftButton)
         guarded(this, [this] { emit OnDblClick(); });
-    QWidget::mouseDoubleClickEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "controls/KolmMemo.h"
 
+#include "controls/KolmTheming.h"
 #include "platform/theme/ThemeChangeHub.h"
 
 #include <QScrollBar>
@@ -39,10 +40,6 @@ void TKolmMemo::PaintThemeFrame(QPainter &canvas, const QRect &R, const theme::T
     theme::Theme &theme = theme::CurrentTheme();
     theme.PaintFrame(canvas, R, IInfo);
     theme.PaintBackgnd(canvas, R, R, R, frameColor, false, theme::ToolbarViewType);
-    theme.PaintDock(canvas, R, R, theme::DockTop);
-    if (theme.GetBooleanMetrics(theme::VisualStylesMetric))
-        theme.PaintBackgnd(canvas, R, R, R, frameColor, false, theme::ToolbarViewType);
-    else
-        theme.PaintDock(canvas, R, R, theme::DockTop);
+    PaintDockThenBackground(theme, canvas, R, frameColor);
     theme.PaintButton(canvas, R, IInfo);
 }

@@ -19,3 +19,13 @@ theme::TTBXItemInfo StyledItemInfo(const QString &state)
     }
     return info;
 }
+
+void PaintDockThenBackground(theme::Theme &theme, QPainter &canvas, const QRect &R,
+                             forms::TColor color)
+{
+    theme.PaintDock(canvas, R, R, theme::DockTop);
+    if (theme.GetBooleanMetrics(theme::VisualStylesMetric))
+        theme.PaintBackgnd(canvas, R, R, R, color, false, theme::ToolbarViewType);
+    else
+        theme.PaintDock(canvas, R, R, theme::DockTop);
+}

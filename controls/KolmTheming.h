@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/theme/ThemeRecords.h"
+#include "platform/theme/Theme.h"
 
 #include <QString>
 
@@ -17,3 +17,8 @@
 //
 // Any other name gives the "normal" record. Callers set Enabled to the control's own state.
 theme::TTBXItemInfo StyledItemInfo(const QString &state);
+
+// The dock over R, then with the desktop's visual styles the theme's background in the colour
+// over it, without them the dock once more.
+void PaintDockThenBackground(theme::Theme &theme, QPainter &canvas, const QRect &R,
+                             forms::TColor color);

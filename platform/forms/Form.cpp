@@ -1,6 +1,7 @@
 #include "platform/forms/Form.h"
 
 #include "platform/forms/ExceptionRouting.h"
+#include "platform/forms/KeyPhases.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -97,7 +98,7 @@ bool Form::handleKey(QKeyEvent *event)
 {
     bool consumed = false;
     guarded(this, [&] {
-        int key = event->key() == Qt::Key_Enter ? int(Qt::Key_Return) : event->key();
+        int key = KeyCode(*event);
         KeyDown(key, event->modifiers());
         if (key == 0) {
             consumed = true;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -274,6 +275,25 @@ TEST(KolmButtonTest, checkingOneButtonOfAPositiveGroupUnchecksTheOther)
     }
 }
 
+TEST(KolmButtonTest, aChangeHandlerMayDeleteAButtonOfTheGroup)
+{
+    QWidget parent;
+    TKolmButton first(&parent);
+    TKolmButton second(&parent);
+    QPointer<TKolmButton> third = new TKolmButton(&parent);
+    for (TKolmButton *button : {&first, &second, third.data()}) {
+        button->setCheckable(true);
+        button->setGroupIndex(1);
+    }
+    first.setChecked(true);
+    QObject::connect(&first, &TKolmButton::OnChange, [&] { delete third; });
+
+    second.setChecked(true);
+    EXPECT_TRUE(third.isNull());
+    EXPECT_FALSE(first.Checked());
+    EXPECT_TRUE(second.Checked());
+}
+
 TEST(KolmButtonTest, theFormTakesTheModalResultBeforeTheHandlerWhichMayChangeIt)
 {
     forms::Form form;
@@ -374,4 +394,13 @@ TEST_F(KolmButtonFocusTest, theCaptionsAcceleratorClicks)
     QTest::keyClick(edit, Qt::Key_L, Qt::AltModifier);
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(edit->hasFocus());
+}
+
+TEST_F(KolmButtonFocusTest, theAcceleratorsClickHandlerMayDeleteTheButton)
+{
+    button->setCaption(QStringLiteral("&Login"));
+    QObject::connect(button, &TKolmButton::OnClick, [this] { delete button; });
+    QTest::keyClick(edit, Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(window.findChild<TKolmButton *>(), nullptr);
 }

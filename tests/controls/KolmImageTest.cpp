@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -268,4 +269,20 @@ TEST(KolmImageTest, canvasNeedsABitmap)
     } catch (const core::EInvalidOperation &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Canvas needs Bitmap"));
     }
+}
+
+TEST(KolmImageTest, aDoubleClickIsOneClickAndOneDoubleClick)
+{
+    TKolmImage image;
+    int clicks = 0;
+    int doubleClicks = 0;
+    QObject::connect(&image, &TKolmImage::OnClick, [&] { ++clicks; });
+    QObject::connect(&image, &TKolmImage::OnDblClick, [&] { ++doubleClicks; });
+    const QPoint at(5, 5);
+    QTest::mousePress(&image, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&image, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(&image, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&image, Qt::LeftButton, {}, at);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(doubleClicks, 1);
 }
