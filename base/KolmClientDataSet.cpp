@@ -4,7 +4,6 @@
 #include "base/ClipperSQL.h"
 #include "base/KolmSQLQuery.h"
 #include "platform/core/Abort.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/db/SqlName.h"
 
 #include <QCoreApplication>
