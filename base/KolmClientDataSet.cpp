@@ -256,6 +256,9 @@ void TKolmClientDataSet::ClearDataStatus()
 
 void TKolmClientDataSet::SaveDataStatusToFile()
 {
+    // Only the newest status can be restored; an older file would stay behind in the temp folder.
+    if (!sDataStatusFile.isEmpty())
+        QFile::remove(sDataStatusFile);
     sDataStatusFile = GetTempDatei();
     if (sDataStatusFile.isEmpty())
         throw core::Exception(
