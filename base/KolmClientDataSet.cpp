@@ -4,7 +4,6 @@
 #include "base/ClipperSQL.h"
 #include "base/KolmSQLQuery.h"
 #include "platform/core/Abort.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/db/SqlName.h"
 
 #include <QCoreApplication>
@@ -257,6 +256,9 @@ void TKolmClientDataSet::ClearDataStatus()
 
 void TKolmClientDataSet::SaveDataStatusToFile()
 {
+    // Only the newest status can be restored; an older file would stay behind in the temp folder.
+    if (!sDataStatusFile.isEmpty())
+        QFile::remove(sDataStatusFile);
     sDataStatusFile = GetTempDatei();
     if (sDataStatusFile.isEmpty())
         throw core::Exception(

@@ -7,6 +7,8 @@
 
 #include <mysql.h>
 
+#include <memory>
+
 namespace db {
 
 namespace {
@@ -69,6 +71,12 @@ QString isolationName(IsolationLevel level)
     }
     return {};
 }
+
+struct ResultFree
+{
+    void operator()(MYSQL_RES *result) const { mysql_free_result(result); }
+};
+using ResultHandle = std::unique_ptr<MYSQL_RES, ResultFree>;
 
 } // namespace
 
@@ -156,11 +164,21 @@ void Connection::raiseLastError() const
 
 quint64 Connection::exec(const QString &sql)
 {
+    return runText(sql, nullptr);
+}
+
+quint64 Connection::runText(const QString &sql, ResultSet *first)
+{
     MYSQL *mysql = openedHandle();
     const QByteArray text = sql.toUtf8();
     if (mysql_real_query(mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
         raiseLastError();
-    return readAllResults(nullptr);
+    try {
+        return readAllResults(first);
+    } catch (...) {
+        discardPendingResults();
+        throw;
+    }
 }
 
 quint64 Connection::readAllResults(ResultSet *first)
@@ -168,12 +186,11 @@ quint64 Connection::readAllResults(ResultSet *first)
     quint64 affected = 0;
     bool haveFirst = false;
     for (;;) {
-        if (MYSQL_RES *result = mysql_store_result(m_mysql)) {
+        if (const ResultHandle result{mysql_store_result(m_mysql)}) {
             if (first && !haveFirst) {
-                *first = readTextResult(result);
+                *first = readTextResult(result.get());
                 haveFirst = true;
             }
-            mysql_free_result(result);
         } else if (mysql_field_count(m_mysql) != 0) {
             raiseLastError();
         } else {
@@ -185,6 +202,13 @@ quint64 Connection::readAllResults(ResultSet *first)
         if (next > 0)
             raiseLastError();
     }
+}
+
+// A result left unread would refuse every later statement on this session.
+void Connection::discardPendingResults()
+{
+    while (mysql_more_results(m_mysql) && mysql_next_result(m_mysql) == 0)
+        ResultHandle{mysql_store_result(m_mysql)};
 }
 
 quint64 Connection::exec(const QString &sql, const Params &params)
@@ -199,15 +223,10 @@ ResultSet Connection::select(const QString &sql, const Params &params)
 {
     const ParsedSql parsed = parseSql(sql);
     ResultSet result;
-    if (parsed.markers.isEmpty()) {
-        MYSQL *mysql = openedHandle();
-        const QByteArray text = sql.toUtf8();
-        if (mysql_real_query(mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
-            raiseLastError();
-        readAllResults(&result);
-    } else {
+    if (parsed.markers.isEmpty())
+        runText(sql, &result);
+    else
         PreparedStatement(openedHandle(), parsed).execute(params, &result);
-    }
     return result;
 }
 

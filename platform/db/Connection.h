@@ -82,7 +82,10 @@ public:
 private:
     st_mysql *openedHandle(); // opens the session first when it is closed
     [[noreturn]] void raiseLastError() const;
+    // Sends a text of statements; the rows of the first result go to first when it is given.
+    quint64 runText(const QString &sql, ResultSet *first);
     quint64 readAllResults(ResultSet *first);
+    void discardPendingResults();
 
     QStringList m_params;
     unsigned m_connectTimeout = 10;

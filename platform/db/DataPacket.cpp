@@ -199,6 +199,16 @@ const std::vector<Attribute> &fieldAttributes()
     return attributes;
 }
 
+// A row carries a value for every field, and a changed row also its values as read: without them
+// its change could be neither written back nor cancelled.
+void checkRow(const StoredRow &row, size_t columns)
+{
+    const size_t original = row.status == RowStatus::Modified ? columns : 0;
+    if (row.values.size() != columns ||
+        (row.original.size() != original && row.original.size() != columns))
+        raiseDamaged(QStringLiteral("eine Zeile hat nicht %1 Werte").arg(columns));
+}
+
 // ---- binary form ----
 
 void writeValue(QDataStream &out, const Value &value)
@@ -223,13 +233,10 @@ void writeValues(QDataStream &out, const RowValues &values)
         writeValue(out, value);
 }
 
-// A row's values; its values as read may also be missing (a row unchanged or added here).
-RowValues readValues(QDataStream &in, size_t expected, bool mayBeEmpty)
+RowValues readValues(QDataStream &in)
 {
     quint32 count = 0;
     in >> count;
-    if (count != expected && !(mayBeEmpty && count == 0))
-        raiseDamaged(QStringLiteral("eine Zeile hat %1 statt %2 Werte").arg(count).arg(expected));
     RowValues values;
     for (quint32 i = 0; i < count; ++i)
         values.push_back(readValue(in));
@@ -305,8 +312,9 @@ DataPacket readBinary(QIODevice &device)
         if (status > quint8(RowStatus::Inserted))
             raiseDamaged(QStringLiteral("unbekannter Zeilenstatus %1").arg(status));
         row.status = RowStatus(status);
-        row.values = readValues(in, packet.fields.size(), false);
-        row.original = readValues(in, packet.fields.size(), true);
+        row.values = readValues(in);
+        row.original = readValues(in);
+        checkRow(row, packet.fields.size());
         packet.rows.push_back(std::move(row));
     }
     if (in.status() != QDataStream::Ok)
@@ -459,9 +467,7 @@ private:
                 raiseDamaged(QStringLiteral("unerwartetes Element '%1'").arg(m_xml.name()));
             }
         }
-        if (row.values.size() != columns ||
-            (!row.original.empty() && row.original.size() != columns))
-            raiseDamaged(QStringLiteral("eine Zeile hat nicht %1 Werte").arg(columns));
+        checkRow(row, columns);
         return row;
     }
 

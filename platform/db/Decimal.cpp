@@ -93,9 +93,11 @@ std::optional<Decimal> Decimal::fromDouble(double value)
 
 std::optional<Decimal> Decimal::rescaled(int scale) const
 {
+    if (scale > maxDigits)
+        return std::nullopt; // checked first: a larger power of ten overflows
     if (scale >= m_scale) {
         const __int128 factor = powerOfTen(scale - m_scale);
-        if (scale > maxDigits || (m_units < 0 ? -m_units : m_units) > maxUnits / factor)
+        if ((m_units < 0 ? -m_units : m_units) > maxUnits / factor)
             return std::nullopt;
         return Decimal(m_units * factor, scale);
     }

@@ -1,13 +1,10 @@
 #include "platform/db/ParsedSql.h"
 
+#include "platform/db/SqlName.h"
+
 namespace db {
 
 namespace {
-
-bool isNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$';
-}
 
 // The index just after a quoted text that starts at `start`; backslash escapes and doubled
 // quotes stay inside it. Backquoted names know no backslash escapes.
@@ -42,7 +39,8 @@ qsizetype skipBlockComment(const QString &sql, qsizetype start)
     return end < 0 ? sql.size() : end + 2;
 }
 
-// The end of a quoted text or comment starting at i, or i when none starts there.
+} // namespace
+
 qsizetype skipNonCode(const QString &sql, qsizetype i)
 {
     const QChar c = sql[i];
@@ -57,8 +55,6 @@ qsizetype skipNonCode(const QString &sql, qsizetype i)
         return skipBlockComment(sql, i);
     return i;
 }
-
-} // namespace
 
 ParsedSql parseSql(const QString &sql)
 {

@@ -16,4 +16,7 @@ struct ParsedSql
 
 ParsedSql parseSql(const QString &sql);
 
+// The end of a quoted text, backquoted name or comment starting at i, or i when none starts there.
+qsizetype skipNonCode(const QString &sql, qsizetype i);
+
 } // namespace db

@@ -4,6 +4,9 @@
 
 namespace db {
 
+// A character a plain database, table, column or parameter name may hold.
+bool isNameChar(QChar c);
+
 // A database, table or column name that must go into a statement's text. Only letters, digits,
 // "_" and "$" (at most 64) pass, so no name can change the statement; anything else raises
 // DatabaseError with a German message.

@@ -1,6 +1,7 @@
 #include "platform/db/UpdateStatement.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/ParsedSql.h"
 #include "platform/db/SqlName.h"
 
 namespace db {
@@ -135,32 +136,6 @@ UpdateStatement UpdateStatement::forChange(const QString &table,
 
 namespace {
 
-// Skips a quoted text, backquoted name or comment starting at i; the index after it, or i.
-qsizetype skipQuotedOrComment(const QString &sql, qsizetype i)
-{
-    const QChar c = sql[i];
-    if (c == u'\'' || c == u'"' || c == u'`') {
-        qsizetype j = i + 1;
-        while (j < sql.size() && sql[j] != c)
-            j += sql[j] == u'\\' && c != u'`' ? 2 : 1;
-        return j + 1;
-    }
-    if (c == u'#' || sql.mid(i, 3) == QLatin1String("-- ")) {
-        const qsizetype end = sql.indexOf(u'\n', i);
-        return end < 0 ? sql.size() : end + 1;
-    }
-    if (sql.mid(i, 2) == QLatin1String("/*")) {
-        const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-        return end < 0 ? sql.size() : end + 2;
-    }
-    return i;
-}
-
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$';
-}
-
 // The table name at i: a plain or backquoted name, the part after a schema when there is one.
 QString tableNameAt(const QString &sql, qsizetype i)
 {
@@ -174,7 +149,7 @@ QString tableNameAt(const QString &sql, qsizetype i)
             i = end + 1;
         } else {
             const qsizetype begin = i;
-            while (i < sql.size() && isWordChar(sql[i]))
+            while (i < sql.size() && isNameChar(sql[i]))
                 ++i;
             name = sql.mid(begin, i - begin);
         }
@@ -192,7 +167,7 @@ QString firstTableOf(const QString &select)
     int depth = 0;
     qsizetype i = 0;
     while (i < select.size()) {
-        const qsizetype skipped = skipQuotedOrComment(select, i);
+        const qsizetype skipped = skipNonCode(select, i);
         if (skipped != i) {
             i = skipped;
             continue;
@@ -203,10 +178,10 @@ QString firstTableOf(const QString &select)
             ++i;
             continue;
         }
-        const bool wordStart = isWordChar(c) && (i == 0 || !isWordChar(select[i - 1]));
+        const bool wordStart = isNameChar(c) && (i == 0 || !isNameChar(select[i - 1]));
         if (depth == 0 && wordStart &&
             select.mid(i, 4).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0 &&
-            (i + 4 >= select.size() || !isWordChar(select[i + 4]))) {
+            (i + 4 >= select.size() || !isNameChar(select[i + 4]))) {
             qsizetype j = i + 4;
             while (j < select.size() && select[j].isSpace())
                 ++j;

@@ -274,6 +274,9 @@ TEST_F(KolmClientDataSetTest, theDataStatusFileIsPrivateAndGoneAfterRestoring)
     EXPECT_THROW(data.RestoreDataStatusFromFile(), db::DatabaseError);
     EXPECT_TRUE(QFile::exists(damaged)) << "a file that does not load stays";
     EXPECT_EQ(data.recordCount(), 3);
+
+    data.SaveDataStatusToFile();
+    EXPECT_FALSE(QFile::exists(damaged)) << "a newer status replaces the older file";
 }
 
 TEST_F(KolmClientDataSetTest, deleteKeepsTheCursorAtTheEndAfterTheLastRecord)

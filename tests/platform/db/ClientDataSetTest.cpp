@@ -330,10 +330,18 @@ TEST_F(ClientDataSetTest, damagedContentIsRefusedAndTheDatasetKept)
     QBuffer written;
     written.open(QIODevice::WriteOnly);
     rowWithoutValues.write(written, PacketFormat::Binary);
+    // A changed row without its values as read could be neither written back nor cancelled.
+    DataPacket changeWithoutOriginal = rowWithoutValues;
+    changeWithoutOriginal.rows = {StoredRow{0, {Value(1)}, {}, RowStatus::Modified, false}};
+    QBuffer binaryChange, xmlChange;
+    binaryChange.open(QIODevice::WriteOnly);
+    xmlChange.open(QIODevice::WriteOnly);
+    changeWithoutOriginal.write(binaryChange, PacketFormat::Binary);
+    changeWithoutOriginal.write(xmlChange, PacketFormat::Xml);
 
     for (const QByteArray &bytes :
          {QByteArray("<ZMBDATA version=\"1\"><FIELDS>"), QByteArray("ZMBDATA\x01\x00\x00", 10),
-          QByteArray(), written.data()}) {
+          QByteArray(), written.data(), binaryChange.data(), xmlChange.data()}) {
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);

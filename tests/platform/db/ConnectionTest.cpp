@@ -119,3 +119,18 @@ TEST_F(ConnectionTest, refusesAPortWithoutServerAtOnceAndAnUnreachableHostWithin
     connection.setParamValue(QStringLiteral("HostName"), QStringLiteral("127.0.0.1:x"));
     EXPECT_THROW(connection.open(), DatabaseError);
 }
+
+TEST_F(ConnectionTest, aValueThatCannotBeReadLeavesTheSessionReadyForTheNextStatement)
+{
+    // 51 digits: more than a Decimal holds. The text's second result must not stay pending.
+    const QString tooLong(51, u'9');
+    EXPECT_THROW(connection.select(QStringLiteral("SELECT %1; SELECT 1").arg(tooLong)),
+                 DatabaseError);
+    EXPECT_EQ(value(QStringLiteral("SELECT 2")), "2");
+
+    Params params;
+    params.add(QStringLiteral("x")).setInteger(1);
+    EXPECT_THROW(connection.select(QStringLiteral("SELECT :x, %1").arg(tooLong), params),
+                 DatabaseError);
+    EXPECT_EQ(value(QStringLiteral("SELECT 3")), "3");
+}
