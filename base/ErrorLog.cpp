@@ -6,23 +6,14 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-QString withFinalSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-} // namespace
-
 QString ErrorLog::folderFor(const QString &currentFolder)
 {
     const qsizetype tolvan =
         currentFolder.indexOf(QLatin1String("/tolvan"), 0, Qt::CaseInsensitive);
-    const QString base =
-        tolvan < 0 ? currentFolder
-                   : withFinalSlash(currentFolder.left(tolvan)) + QStringLiteral("TOLVAN/WARTUNG");
-    return withFinalSlash(base) + QStringLiteral("ErrorLog/");
+    const QString base = tolvan < 0 ? currentFolder
+                                    : fBackslashAnPfad(currentFolder.left(tolvan)) +
+                                          QStringLiteral("TOLVAN/WARTUNG");
+    return fBackslashAnPfad(base) + QStringLiteral("ErrorLog/");
 }
 
 QString ErrorLog::fileNameIn(const QString &folder)

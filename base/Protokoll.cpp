@@ -64,11 +64,14 @@ void replaceWhole(const QString &fileName, const QList<QByteArray> &lines)
         core::EInOutError::raiseLast(fileName);
 }
 
+// A log within the limit stays the file it is, so nothing another writer appends meanwhile is
+// lost and readers following the file keep seeing it grow.
 void keepNewestLines(const QString &fileName, qint32 maxLines)
 {
     QList<QByteArray> lines = splitLines(readWhole(fileName));
-    if (lines.size() > maxLines)
-        lines.remove(0, lines.size() - maxLines);
+    if (lines.size() <= maxLines)
+        return;
+    lines.remove(0, lines.size() - maxLines);
     replaceWhole(fileName, lines);
 }
 

@@ -548,7 +548,7 @@ bool TFormFreistellungsdialog::rasterMouse(QMouseEvent *event)
 
 bool TFormFreistellungsdialog::selectionEvent(QEvent *event)
 {
-    auto *mouse = static_cast<QMouseEvent *>(event);
+    const auto mouse = [event] { return static_cast<QMouseEvent *>(event); };
     switch (event->type()) {
     case QEvent::Paint: {
         QPainter painter(aKolmJvImageAusschnitt);
@@ -557,10 +557,10 @@ bool TFormFreistellungsdialog::selectionEvent(QEvent *event)
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        m_model.pressSelection(mouse->position().toPoint(), isPlainLeftPress(mouse));
+        m_model.pressSelection(mouse()->position().toPoint(), isPlainLeftPress(mouse()));
         break;
     case QEvent::MouseMove:
-        m_model.moveSelection(mouse->position().toPoint());
+        m_model.moveSelection(mouse()->position().toPoint());
         break;
     case QEvent::MouseButtonRelease:
         m_model.releaseSelection();

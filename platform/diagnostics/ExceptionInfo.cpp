@@ -1,23 +1,13 @@
 #include "platform/diagnostics/ExceptionInfo.h"
 
+#include "platform/core/Demangle.h"
 #include "platform/core/Exception.h"
 
 #include <cxxabi.h>
 
-#include <cstdlib>
-#include <memory>
-
 namespace diagnostics {
 
 namespace {
-
-QString typeName(const std::type_info &type)
-{
-    int status = 0;
-    std::unique_ptr<char, void (*)(void *)> name(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return QString::fromLatin1(status == 0 && name ? name.get() : type.name());
-}
 
 QString messageOf(const std::exception &error)
 {
@@ -42,7 +32,8 @@ ExceptionInfo describeException(std::exception_ptr error)
         info.type = &typeid(e);
     } catch (...) {
         info.type = abi::__cxa_current_exception_type();
-        info.className = info.type ? typeName(*info.type) : QStringLiteral("unknown");
+        info.className =
+            info.type ? core::demangledName(info.type->name()) : QStringLiteral("unknown");
     }
     return info;
 }

@@ -1,14 +1,12 @@
 #include "platform/diagnostics/Symbolizer.h"
 
+#include "platform/core/Demangle.h"
 #include "platform/diagnostics/StackTrace.h"
 
 #include <QFileInfo>
 
-#include <cxxabi.h>
 #include <elfutils/libdwfl.h>
 #include <unistd.h>
-
-#include <cstdlib>
 
 namespace diagnostics {
 
@@ -29,14 +27,6 @@ char *debugInfoPath = nullptr;
 
 const Dwfl_Callbacks processCallbacks = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo,
                                          nullptr, &debugInfoPath};
-
-QString demangled(const char *symbol)
-{
-    int status = 0;
-    std::unique_ptr<char, void (*)(void *)> name(
-        abi::__cxa_demangle(symbol, nullptr, nullptr, &status), std::free);
-    return QString::fromLatin1(status == 0 && name ? name.get() : symbol);
-}
 
 QString fileNameOf(const char *path)
 {
@@ -78,7 +68,7 @@ QString Symbolizer::describeReturnAddress(std::uintptr_t address) const
     GElf_Sym symbol;
     if (const char *name =
             dwfl_module_addrinfo(module, callSite, &offset, &symbol, nullptr, nullptr, nullptr))
-        line += QStringLiteral(" %1 + 0x%2").arg(demangled(name)).arg(offset + 1, 0, 16);
+        line += QStringLiteral(" %1 + 0x%2").arg(core::demangledName(name)).arg(offset + 1, 0, 16);
 
     if (Dwfl_Line *source = dwfl_module_getsrc(module, callSite)) {
         int lineNumber = 0;

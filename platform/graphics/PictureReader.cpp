@@ -34,7 +34,13 @@ QImage readPicture(QImageReader &reader)
         throw EInvalidGraphic(QStringLiteral("Das Bild ist zu groß (%1 x %2 Pixel).")
                                   .arg(announced.width())
                                   .arg(announced.height()));
+    // Decoders fill what they read into a picture of the right size and format; some leave what
+    // a cut-short file lacks untouched, and that must be black, not earlier heap contents.
     QImage picture;
+    if (announced.isValid() && reader.imageFormat() != QImage::Format_Invalid) {
+        picture = QImage(announced, reader.imageFormat());
+        picture.fill(0);
+    }
     if (!reader.read(&picture))
         throw EInvalidGraphic(reasonOf(reader));
     return picture;

@@ -107,6 +107,18 @@ TEST_F(ProtokollTest, firstCallKeepsTheNewestLinesOnceThenAppends)
     EXPECT_EQ(lines().size(), 4) << "a new instance cuts again";
 }
 
+TEST_F(ProtokollTest, aLogWithinTheLimitIsAppendedToInPlace)
+{
+    writeLines(10);
+    QFile follower(fileName);
+    ASSERT_TRUE(follower.open(QIODevice::ReadOnly));
+    follower.readAll();
+    logger.pSetDeleteOldFile(false);
+    logger.pSetMaxLines(10);
+    logger.Protokoll(QStringLiteral("neu"));
+    EXPECT_EQ(follower.readAll(), QByteArray("neu\r\n")) << "the log was replaced, not appended to";
+}
+
 TEST_F(ProtokollTest, noCutWithoutMaxLines)
 {
     writeLines(10);
