@@ -4,37 +4,23 @@
 #include "base/Mem_Util.h"
 #include "platform/core/CodePage.h"
 
-#include <QStringList>
-
 namespace {
 
-QString unstorableCharacters(const QString &password)
+bool isStorable(const QString &password)
 {
-    QStringList refused;
-    for (char32_t codePoint : password.toUcs4()) {
-        const QString character = QString::fromUcs4(&codePoint, 1);
-        if (codePoint != 0 && codepage::fitsWindows1252(character))
-            continue;
-        const QString shown = QChar::isPrint(codePoint)
-                                  ? character
-                                  : QStringLiteral("U+%1").arg(codePoint, 4, 16, QLatin1Char('0'));
-        if (!refused.contains(shown))
-            refused.append(shown);
-    }
-    return refused.join(QLatin1Char(' '));
+    return !password.contains(QChar(0)) && codepage::fitsWindows1252(password);
 }
 
 } // namespace
 
 QByteArray passwordToWindows1252(const QString &password)
 {
-    const QString refused = unstorableCharacters(password);
-    if (!refused.isEmpty())
+    // The message names no character: it may end up in an error report or log.
+    if (!isStorable(password))
         throw EPasswordError(
-            QStringLiteral("Das Passwort enthält Zeichen, die nicht gespeichert werden können: %1\n"
+            QStringLiteral("Das Passwort enthält Zeichen, die nicht gespeichert werden können.\n"
                            "Erlaubt sind nur Zeichen des westeuropäischen Zeichensatzes "
-                           "(Windows-1252).")
-                .arg(refused));
+                           "(Windows-1252)."));
     return codepage::toWindows1252(password);
 }
 

@@ -24,24 +24,18 @@ TEST(StoredPasswordTest, passwordsRoundTrip)
         EXPECT_EQ(passwordFromStoredForm(storedPasswordForm(password)), password);
 }
 
-TEST(StoredPasswordTest, aPasswordOutsideTheCodePageIsRefusedNamingItsCharacters)
+TEST(StoredPasswordTest, aPasswordOutsideTheCodePageIsRefusedWithoutShowingIt)
 {
-    try {
-        storedPasswordForm(QStringLiteral("Łódź😀Ł"));
-        FAIL() << "no refusal";
-    } catch (const EPasswordError &error) {
-        EXPECT_EQ(error.message(),
-                  QStringLiteral("Das Passwort enthält Zeichen, die nicht gespeichert werden "
-                                 "können: Ł ź 😀\nErlaubt sind nur Zeichen des westeuropäischen "
-                                 "Zeichensatzes (Windows-1252)."));
-    }
-    for (QChar invisible : {QChar(0), QChar(0x83)}) {
+    for (const QString &password :
+         {QStringLiteral("Łódź😀Ł"), QStringLiteral("ab") + QChar(0), QStringLiteral("ab\u0083")}) {
         try {
-            storedPasswordForm(QStringLiteral("ab") + invisible);
+            storedPasswordForm(password);
             FAIL() << "no refusal";
         } catch (const EPasswordError &error) {
-            EXPECT_TRUE(error.message().contains(
-                QStringLiteral(": U+%1\n").arg(invisible.unicode(), 4, 16, QLatin1Char('0'))));
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("Das Passwort enthält Zeichen, die nicht gespeichert werden "
+                                     "können.\nErlaubt sind nur Zeichen des westeuropäischen "
+                                     "Zeichensatzes (Windows-1252)."));
         }
     }
 }
