@@ -53,6 +53,7 @@ bool ChangesValue(int Key, Qt::KeyboardModifiers Shift)
 TKolmDBComboBox::TKolmDBComboBox(QWidget *AOwner) : TKolmComboBox(AOwner)
 {
     FDataLink.setControl(this);
+    FocusControlOnRequest(FDataLink, *this);
     FDataLink.onDataChange = [this] { DataChange(); };
     FDataLink.onUpdateData = [this] { UpdateData(); };
     FDataLink.onEditingChange = [this] { EditingChange(); };

@@ -3,6 +3,8 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/forms/Beep.h"
 
+#include <QWidget>
+
 namespace {
 
 constexpr char16_t Backspace = 8;
@@ -68,4 +70,14 @@ std::exception_ptr WriteBackOnExit(db::DataLink &link, const std::function<bool(
             std::rethrow_exception(failure);
         return failure;
     }
+}
+
+void FocusControlOnRequest(db::FieldDataLink &link, QWidget &control)
+{
+    link.onFocusRequest = [&control] {
+        if (!control.isVisible() || !control.isEnabled())
+            return false;
+        control.setFocus();
+        return true;
+    };
 }

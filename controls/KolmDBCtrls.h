@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 // The field data link of the data-aware edit: the platform's, except that the control hears of
 // another field at once, also while the dataset's controls are disabled.
 class TKolmFieldDataLink : public db::FieldDataLink
@@ -41,6 +43,9 @@ enum class TEditingKeys
 // the control's read-only window refuses it). Returns whether the key is Escape, on which the
 // control reloads the value from the field.
 bool DataKeyPress(db::FieldDataLink &link, QChar &Key, TEditingKeys keys);
+
+// Lets the dataset focus the control that shows the link's field, when it can take the focus.
+void FocusControlOnRequest(db::FieldDataLink &link, QWidget &control);
 
 // The write-back when the focus leaves a control. When it fails, the control takes the focus back
 // (takeFocusBack tells whether it holds it now) and the failure goes on at once. When the focus

@@ -41,6 +41,7 @@ TKolmDBEdit::TKolmDBEdit(QWidget *AOwner) : TKolmMaskEdit(AOwner)
 {
     TKolmMaskEdit::setReadOnly(true);
     FDataLink.setControl(this);
+    FocusControlOnRequest(FDataLink, *this);
     FDataLink.onDataChange = [this] { DataChange(); };
     FDataLink.onEditingChange = [this] { EditingChange(); };
     FDataLink.onUpdateData = [this] { UpdateData(); };

@@ -20,6 +20,7 @@ TKolmDBMemo::TKolmDBMemo(QWidget *AOwner) : TKolmMemo(AOwner)
 {
     TKolmMemo::setReadOnly(true);
     FDataLink.setControl(this);
+    FocusControlOnRequest(FDataLink, *this);
     FDataLink.onDataChange = [this] { DataChange(); };
     FDataLink.onEditingChange = [this] { EditingChange(); };
     FDataLink.onUpdateData = [this] { UpdateData(); };

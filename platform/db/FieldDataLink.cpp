@@ -3,8 +3,6 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DatabaseError.h"
 
-#include <QWidget>
-
 namespace db {
 
 namespace {
@@ -66,12 +64,8 @@ void FieldDataLink::editingChanged()
 
 void FieldDataLink::focusControl(Field **field)
 {
-    auto *widget = qobject_cast<QWidget *>(m_control.data());
-    if (!field || !*field || *field != m_field || !widget || !widget->isVisible() ||
-        !widget->isEnabled())
-        return;
-    *field = nullptr;
-    widget->setFocus();
+    if (field && *field && *field == m_field && onFocusRequest && onFocusRequest())
+        *field = nullptr;
 }
 
 void FieldDataLink::layoutChanged()

@@ -27,8 +27,7 @@ public:
     const QString &fieldName() const { return m_fieldName; }
     void setFieldName(const QString &name);
     Field *field() const { return m_field; }
-    // The control that owns the link: named in the error for a missing field, focused for its
-    // field.
+    // The control that owns the link, named in the error for a missing field.
     QObject *control() const { return m_control; }
     void setControl(QObject *control) { m_control = control; }
 
@@ -43,6 +42,9 @@ public:
     void reset() { recordChanged(nullptr); }
 
     Notify onDataChange, onEditingChange, onUpdateData, onActiveChange;
+    // Asked when the dataset wants the link's field focused; the control answers whether it took
+    // the focus.
+    std::function<bool()> onFocusRequest;
 
     void dataEvent(DataEvent event, const DataEventInfo &info) override;
 

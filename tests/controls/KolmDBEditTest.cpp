@@ -296,3 +296,17 @@ TEST_F(KolmDBEditTest, anotherFieldIsShownAtOnceWhileTheControlsAreDisabled)
     EXPECT_EQ(edit->text(), "mit Käse");
     dishes.enableControls();
 }
+
+TEST_F(KolmDBEditTest, theDataSetFocusesTheControlShowingAFieldWhenItCan)
+{
+    TKolmDBEdit *name = boundEdit(QStringLiteral("GERICHTNAME"));
+    TKolmDBEdit *price = boundEdit(QStringLiteral("PREIS"), 40);
+    window.leave();
+
+    dishes.focusControl(field(u"PREIS"));
+    EXPECT_EQ(QApplication::focusWidget(), price);
+
+    name->setEnabled(false);
+    dishes.focusControl(field(u"GERICHTNAME"));
+    EXPECT_EQ(QApplication::focusWidget(), price) << "a disabled control cannot take the focus";
+}
