@@ -36,6 +36,22 @@ Registry &registry()
 
 std::atomic<bool> tracking{false};
 
+// Set while this thread works inside the tracker. A throw from there (out of memory while the
+// registry is locked) must not record itself: it would wait for the lock its own thread holds.
+thread_local bool insideTracker = false;
+
+class TrackerScope
+{
+public:
+    TrackerScope() : m_outer(insideTracker) { insideTracker = true; }
+    ~TrackerScope() { insideTracker = m_outer; }
+    TrackerScope(const TrackerScope &) = delete;
+    TrackerScope &operator=(const TrackerScope &) = delete;
+
+private:
+    bool m_outer;
+};
+
 // Moves a thread's throws to the few kept of ended threads when the thread ends.
 struct ThreadRecordsOwner
 {
@@ -43,6 +59,7 @@ struct ThreadRecordsOwner
 
     ~ThreadRecordsOwner()
     {
+        const TrackerScope scope;
         Registry &all = registry();
         const std::lock_guard lock(all.mutex);
         const auto entry = all.threads.find(thread);
@@ -76,11 +93,9 @@ void dropFramesAboveThrowSite(ThrowRecord &record)
 
 void recordThrow(void *object, std::type_info *type, std::uintptr_t throwSite)
 {
-    // A throw inside the recording (out of memory) must not record itself.
-    static thread_local bool recording = false;
-    if (!tracking.load(std::memory_order_relaxed) || recording)
+    if (!tracking.load(std::memory_order_relaxed) || insideTracker)
         return;
-    recording = true;
+    const TrackerScope scope;
     try {
         ThrowRecord record{object, type, throwSite, captureCurrentStack()};
         dropFramesAboveThrowSite(record);
@@ -93,7 +108,6 @@ void recordThrow(void *object, std::type_info *type, std::uintptr_t throwSite)
     } catch (...) {
         // The throw goes on without its record.
     }
-    recording = false;
 }
 
 } // namespace
@@ -106,6 +120,7 @@ void ThrowTracker::start()
 void ThrowTracker::stop()
 {
     tracking = false;
+    const TrackerScope scope;
     const std::lock_guard lock(registry().mutex);
     for (auto &[thread, records] : registry().threads)
         records.clear();
@@ -120,6 +135,7 @@ bool ThrowTracker::isTracking()
 std::optional<ThrowRecord> ThrowTracker::find(ThreadId thread, const void *object,
                                               const std::type_info *type)
 {
+    const TrackerScope scope;
     const std::lock_guard lock(registry().mutex);
     const ThreadRecords *records = recordsOf(registry(), thread);
     if (!records)
