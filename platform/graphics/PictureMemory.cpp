@@ -6,8 +6,9 @@ namespace graphics {
 
 bool fitsPictureMemory(QSize size, int bytesPerPixel)
 {
-    return size.width() > 0 && size.height() > 0 &&
-           qint64(size.width()) * size.height() * bytesPerPixel <= kMaxPictureBytes;
+    // Pixels against bytes per pixel, so that no size a header can claim overflows.
+    return size.width() > 0 && size.height() > 0 && bytesPerPixel > 0 &&
+           qint64(size.width()) * size.height() <= kMaxPictureBytes / bytesPerPixel;
 }
 
 QImage newPicture(QSize size, QImage::Format format)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 
 using graphics::resampleLanczos3;
@@ -95,4 +96,5 @@ TEST(PictureMemoryTest, limitAdmitsCameraPhotosAndRefusesHugeClaims)
     EXPECT_TRUE(graphics::fitsPictureMemory(QSize(11648, 8736)));
     EXPECT_FALSE(graphics::fitsPictureMemory(QSize(65000, 65000)));
     EXPECT_FALSE(graphics::fitsPictureMemory(QSize(0, 10)));
+    EXPECT_FALSE(graphics::fitsPictureMemory(QSize(INT_MAX, INT_MAX))) << "no overflow";
 }
