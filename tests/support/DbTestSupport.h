@@ -21,6 +21,9 @@ class ServerLogFixture : public DatabaseFixture
 protected:
     void startGeneralLog()
     {
+        // Session numbers start again with each server start, so a reused server's older
+        // entries are told apart by their time.
+        logStart = queryAdminValue(QStringLiteral("SELECT NOW(6)"));
         execAdmin(QStringLiteral("SET GLOBAL log_output = 'TABLE'; SET GLOBAL general_log = 1"));
     }
 
@@ -33,9 +36,11 @@ protected:
         return queryAdminValue(
                    QStringLiteral("SELECT IFNULL(GROUP_CONCAT(argument ORDER BY event_time "
                                   "SEPARATOR '|'), '') FROM mysql.general_log WHERE thread_id = "
-                                  "%1 AND command_type = '%2'")
+                                  "%1 AND command_type = '%2' AND event_time >= '%3'")
                        .arg(session)
-                       .arg(QLatin1String(kind)))
+                       .arg(QLatin1String(kind), logStart))
             .toStdString();
     }
+
+    QString logStart;
 };
