@@ -1,17 +1,19 @@
 #include "base/Crypter.h"
 
 #include "base/Clipper.h"
+#include "base/CrypterKeys.h"
 
 namespace {
 
-constexpr int scramblingKey = 57094;
-// Combined with every byte of the hexadecimal form, besides the key text.
-constexpr char hexFormConstant = 0x5A;
-
 const QByteArray &keyText()
 {
-    static const QByteArray text = QByteArray("Quark_im_Kuehlschrank?:-(") + QByteArray(58, ' ');
-    return text;
+    return TCrypterKeys::current().keyText;
+}
+
+// Combined with every byte of the hexadecimal form, besides the key text.
+char hexFormConstant()
+{
+    return TCrypterKeys::current().hexFormConstant;
 }
 
 unsigned char maskFor(int liKey, int shift, bool right)
@@ -45,7 +47,7 @@ QByteArray S_CRYPT(const QByteArray &sTxt)
     const qsizetype nul = sTxt.indexOf('\0');
     QByteArray scrambled = nul < 0 ? sTxt : sTxt.left(nul);
     char *bytes = scrambled.data();
-    encode(bytes, bytes, static_cast<int>(scrambled.size()), scramblingKey);
+    encode(bytes, bytes, static_cast<int>(scrambled.size()), TCrypterKeys::current().scramblingKey);
     return scrambled;
 }
 
@@ -57,7 +59,7 @@ QByteArray fCodepasswort(const QByteArray &sPasswort)
     QByteArray hex;
     for (qsizetype i = 0; i < sPasswort.size(); ++i)
         hex += fByteToHexString(
-            static_cast<quint8>(sPasswort.at(i) ^ keyText().at(i) ^ hexFormConstant));
+            static_cast<quint8>(sPasswort.at(i) ^ keyText().at(i) ^ hexFormConstant()));
     return hex;
 }
 
@@ -71,6 +73,6 @@ QByteArray fDeCodepasswort(const QByteArray &sPasswort)
     QByteArray password;
     for (qsizetype k = 0; k < length; ++k)
         password.append(static_cast<char>(fHexStringToByte(sPasswort.mid(2 * k, 2)) ^
-                                          keyText().at(k) ^ hexFormConstant));
+                                          keyText().at(k) ^ hexFormConstant()));
     return password;
 }
