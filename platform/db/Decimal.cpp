@@ -148,6 +148,31 @@ double Decimal::toDouble() const
     return toString().toDouble();
 }
 
+std::optional<Decimal> sum(const Decimal &a, const Decimal &b)
+{
+    const int scale = std::max(a.m_scale, b.m_scale);
+    const std::optional<Decimal> left = a.rescaled(scale);
+    const std::optional<Decimal> right = b.rescaled(scale);
+    if (!left || !right)
+        return std::nullopt;
+    // Both magnitudes are below 10^38, so the sum fits into 128 bits before the check.
+    const __int128 units = left->m_units + right->m_units;
+    if ((units < 0 ? -units : units) > maxUnits)
+        return std::nullopt;
+    return Decimal(units, scale);
+}
+
+std::optional<Decimal> product(const Decimal &a, const Decimal &b)
+{
+    const __int128 left = a.m_units < 0 ? -a.m_units : a.m_units;
+    const __int128 right = b.m_units < 0 ? -b.m_units : b.m_units;
+    if (left != 0 && right > maxUnits / left)
+        return std::nullopt;
+    const int scale = a.m_scale + b.m_scale;
+    const Decimal exact(a.m_units * b.m_units, scale);
+    return scale > Decimal::maxDigits ? exact.rescaled(Decimal::maxDigits) : exact;
+}
+
 bool operator==(const Decimal &a, const Decimal &b)
 {
     const int scale = std::max(a.m_scale, b.m_scale);

@@ -37,6 +37,10 @@ public:
     std::optional<qint64> toInteger() const;             // only when there is no fraction
     double toDouble() const;
 
+    // Exact sum and product; nothing when the result needs more than maxDigits digits.
+    friend std::optional<Decimal> sum(const Decimal &a, const Decimal &b);
+    friend std::optional<Decimal> product(const Decimal &a, const Decimal &b);
+
     friend bool operator==(const Decimal &a, const Decimal &b);
     // Negative, 0 or positive as a is less than, equal to or greater than b.
     friend int compare(const Decimal &a, const Decimal &b);

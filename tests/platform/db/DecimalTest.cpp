@@ -64,3 +64,16 @@ TEST(DecimalTest, roundsHalfAwayFromZeroAndComparesByValue)
     EXPECT_EQ(Decimal::fromString(u"12.00")->toInteger(), 12);
     EXPECT_FALSE(Decimal::fromString(u"12.01")->toInteger());
 }
+
+TEST(DecimalTest, addsAndMultipliesExactlyWithinTheDigitsItHolds)
+{
+    const auto d = [](const char16_t *text) { return *Decimal::fromString(text); };
+    EXPECT_EQ(sum(d(u"0.10"), d(u"0.2"))->toString(), "0.30");
+    EXPECT_EQ(sum(d(u"-7.50"), d(u"2"))->toString(), "-5.50");
+    EXPECT_EQ(product(d(u"6.90"), d(u"3"))->toString(), "20.70");
+    EXPECT_EQ(product(d(u"-0.5"), d(u"0.5"))->toString(), "-0.25");
+    const Decimal largest = d(u"99999999999999999999999999999999999999");
+    EXPECT_FALSE(sum(largest, Decimal(1)));
+    EXPECT_FALSE(product(largest, Decimal(2)));
+    EXPECT_EQ(product(largest, Decimal(0))->toString(), "0");
+}
