@@ -63,19 +63,24 @@ protected:
 
 } // namespace
 
-TEST_F(ConnectionDialogTest, WrongPasswordIsReportedAndSpeichernStaysDisabled)
+TEST_F(ConnectionDialogTest, RefusedLoginOrServerDownIsReportedAndSpeichernStaysDisabled)
 {
-    TConnectionValues values = serverValues();
-    values.Password += QStringLiteral("x");
-    storeConnection(values);
-    MessageBoxRecorder boxes;
-    TFormDBLogin dialog(*dm);
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, failed);
-    EXPECT_EQ(boxes.last().type, forms::mtWarning);
-    EXPECT_EQ(boxes.last().caption, QStringLiteral("Fehler"));
-    EXPECT_EQ(edit("KolmEditPasswort", dialog)->text(), values.Password);
-    EXPECT_FALSE(button("KolmButtonSpeichern", dialog)->isEnabled());
+    TConnectionValues wrongPassword = serverValues();
+    wrongPassword.Password += QStringLiteral("x");
+    TConnectionValues serverDown = serverValues();
+    serverDown.HostName = QStringLiteral("127.0.0.1:1");
+    for (const TConnectionValues &values : {wrongPassword, serverDown}) {
+        storeConnection(values);
+        MessageBoxRecorder boxes;
+        TFormDBLogin dialog(*dm);
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, failed);
+        EXPECT_EQ(boxes.last().type, forms::mtWarning);
+        EXPECT_EQ(boxes.last().caption, QStringLiteral("Fehler"));
+        EXPECT_EQ(edit("KolmEditServerIP", dialog)->text(), values.HostName);
+        EXPECT_EQ(edit("KolmEditPasswort", dialog)->text(), values.Password);
+        EXPECT_FALSE(button("KolmButtonSpeichern", dialog)->isEnabled());
+    }
 }
 
 TEST_F(ConnectionDialogTest, NoIniOpensWithEmptyEdits)
