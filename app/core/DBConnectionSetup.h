@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+class TDataModuleMain;
+class TKolmSQLConnection;
+
+// The four values of the connection settings, the password in plain text.
+struct TConnectionValues
+{
+    QString HostName;
+    QString User_Name;
+    QString Password;
+    QString DataBase;
+};
+
+// What the connection dialog does with the values it shows: test them on the data module's
+// connections, find or create the database on the server, and store them in section "Database"
+// of the connection INI. Questions and reports go through the program's message boxes; a
+// failed creation goes to the data module's error report.
+class TDBConnectionSetup
+{
+public:
+    explicit TDBConnectionSetup(TDataModuleMain &dataModule);
+
+    // The stored values; a password that does not decode reads as empty.
+    TConnectionValues fStoredValues() const;
+    // Writes HostName, User_Name, Password (stored form) and DataBase, in this order. A
+    // password that cannot be stored raises before anything is written.
+    void pSave(const TConnectionValues &values) const;
+
+    // Tests the values, offers to create a missing database, and leaves the main connection
+    // open on the database: true only then. A database found under another letter case is
+    // taken in the server's spelling, which values.DataBase then holds.
+    bool fbConnect(TConnectionValues &values);
+    // Whether the server lists the database, compared without regard to case.
+    bool fbFindDatabase(const QString &sDatabase);
+    // Runs the creation script for the name on the server-level connection; true when it
+    // ran. A refused name is reported in a message box, a failure in the error report.
+    bool pDefineDatabase(const QString &sDatabase);
+    static void pGetConnectionParamsWithoutDataBase(TKolmSQLConnection &KolmSQLConnection,
+                                                    const TConnectionValues &values);
+
+private:
+    bool fbOpenOnDatabase(const QString &sDatabase);
+
+    TDataModuleMain &m_dm;
+    QString m_sFoundDatabase;
+};

@@ -1,0 +1,120 @@
+#include "app/core/DMMain.h"
+
+#include "base/ClipperSQL.h"
+#include "base/StoredPassword.h"
+#include "platform/forms/ModalResult.h"
+#include "platform/ini/IniFile.h"
+
+namespace {
+
+const QString sectionDatabase = QStringLiteral("Database");
+
+void reportInErrorBox(const QString &sLead, std::exception_ptr error)
+{
+    S_ErrorBoxSQL(sLead, std::move(error), true);
+}
+
+} // namespace
+
+TDataModuleMain::TDataModuleMain(TIniPaths iniPaths)
+    : m_iniPaths(std::move(iniPaths)), m_reportError(reportInErrorBox)
+{
+    pDesignQueries();
+    pDesignParams();
+    pDesignFields();
+    pWireChains();
+    pWireEvents();
+}
+
+void TDataModuleMain::setMainView(IMainView *view)
+{
+    m_view = view ? view : &m_noView;
+}
+
+void TDataModuleMain::pReportError(const QString &sLead, std::exception_ptr error) const
+{
+    m_reportError(sLead, std::move(error));
+}
+
+void TDataModuleMain::DataModuleCreate(const LoginDialog &showLoginDialog)
+{
+    bError = false;
+    pConnectAtStart(showLoginDialog);
+    if (!bError) {
+        try {
+            pCheckSchema();
+        } catch (...) {
+            pReportError(QString(), std::current_exception());
+            bError = true;
+        }
+    }
+    aTransDesc = TTransactionDesc{1, db::IsolationLevel::ReadCommitted};
+}
+
+void TDataModuleMain::pConnectAtStart(const LoginDialog &showLoginDialog)
+{
+    ini::IniFile aIni(pGetINIPath());
+    SQLConnectionZMB.close();
+    pGetConnectionParams(SQLConnectionZMB, aIni);
+    if (fbMainConnectionWorks()) {
+        SQLConnectionZMB.open();
+        return;
+    }
+    if (showLoginDialog && showLoginDialog(*this) == forms::mrOk) {
+        SQLConnectionZMB.close();
+        // The dialog has just written the settings; the folder may have changed meanwhile.
+        ini::IniFile aWritten(pGetINIPath());
+        pGetConnectionParams(SQLConnectionZMB, aWritten);
+    }
+    bError = !fbMainConnectionWorks();
+    if (!bError && !SQLConnectionZMB.isOpen())
+        SQLConnectionZMB.open();
+}
+
+bool TDataModuleMain::fbMainConnectionWorks()
+{
+    // Without a database the server accepts the login, and the first statement fails.
+    return !SQLConnectionZMB.GetDataBaseName().isEmpty() && SQLConnectionZMB.fTestConnection();
+}
+
+void TDataModuleMain::pGetConnectionParams(TKolmSQLConnection &KolmSQLConnection,
+                                           ini::IniFile &aIni)
+{
+    const auto read = [&](const char *key) {
+        return aIni.readString(sectionDatabase, QString::fromLatin1(key), QString());
+    };
+    KolmSQLConnection.setParamValue(QStringLiteral("DataBase"), read("DataBase"));
+    KolmSQLConnection.setParamValue(QStringLiteral("HostName"), read("HostName"));
+    KolmSQLConnection.setParamValue(QStringLiteral("User_Name"), read("User_Name"));
+    KolmSQLConnection.setParamValue(QStringLiteral("Password"), fsStoredPassword(aIni));
+}
+
+QString TDataModuleMain::fsStoredPassword(const ini::IniFile &aIni)
+{
+    try {
+        return passwordFromStoredForm(
+            aIni.readString(sectionDatabase, QStringLiteral("Password"), QString()));
+    } catch (const std::exception &) {
+        // A damaged value: the login is then refused and the connection dialog asks anew.
+        return QString();
+    }
+}
+
+void TDataModuleMain::pLogin(const QString &sKuerzel)
+{
+    Kuerzel = sKuerzel;
+    ClientDataSetNutzer.close();
+    ClientDataSetNutzer.params().byName(u"Kuerzel").setText(Kuerzel);
+    ClientDataSetNutzer.open();
+    pNeuerNutzer();
+}
+
+void TDataModuleMain::pNeuerNutzer()
+{
+    if (!ClientDataSetNutzer.fieldByName(u"Kuerzel").text().isEmpty())
+        return;
+    ClientDataSetNutzer.close();
+    SQLQueryNutzerhinzu.params().byName(u"Kuerzel").setText(Kuerzel);
+    SQLQueryNutzerhinzu.exec();
+    ClientDataSetNutzer.open();
+}

@@ -1,0 +1,209 @@
+#include "app/core/DMMain.h"
+
+#include "platform/core/Abort.h"
+#include "platform/db/DatabaseError.h"
+
+namespace {
+
+// Each dish row carries the user's favourite flag and order counter. Should older databases
+// hold several favourites rows for one user and dish, the flag counts when any row has it and
+// the counters add up; the counter keeps the whole range of its column.
+const QString selectList = QStringLiteral(
+    " SELECT g.ID, g.BILD, g.GERICHTNAME, g.BESCHREIBUNG, IFNULL(g.PREIS, 0) AS PREIS, "
+    "g.MENGENRECHNER, g.SCHAERFE, g.ANBIETER_ID, cast(ifnull((select max(f.Favorit) from "
+    "favoriten f where f.gerichte_id = g.id and f.nutzer_kuerzel = #Kuerzel# ), 0) as "
+    "decimal(11,0)) as favorit, cast(ifnull((select sum(f.Zaehler) from favoriten f where "
+    "f.gerichte_id = g.id and f.nutzer_kuerzel = #Kuerzel# ), 0) as decimal(11,0)) as "
+    "haeufigkeit, a.NAME as NAME, a.TELNR as TELNR, a.MO as MO, a.DI as DI, a.MI as MI, a.DO as "
+    "DO, a.FR as FR, a.SA  as SA, a.SO  as SO, a.FERIEN_VON  as FERIEN_VON, a.FERIEN_BIS  as "
+    "FERIEN_BIS, cast(IFNULL(a.LIEFERT, 0) as decimal(2,0)) AS LIEFERT, IFNULL(a.LIEFERMINIMUM, "
+    "0) AS LIEFERMINIMUM, IFNULL(a.VORTEIL, 0) AS VORTEIL");
+
+const QString fromDishes =
+    QStringLiteral(" FROM gerichte g LEFT JOIN anbieter a on g.ANBIETER_ID = a.ID ");
+
+// The short name travels as a parameter, never as text.
+QString withKuerzelParam(QString sql)
+{
+    return sql.replace(QStringLiteral("#Kuerzel#"), QStringLiteral(":Kuerzel"));
+}
+
+QString sortOrder(TSortierung sortierung)
+{
+    switch (sortierung) {
+    case TSortierung::ABC:
+        return QStringLiteral("Gerichtname, favorit");
+    case TSortierung::Favoriten:
+        return QStringLiteral("favorit DESC, Gerichtname");
+    case TSortierung::Haeufigkeit:
+        return QStringLiteral("haeufigkeit DESC");
+    case TSortierung::Preis:
+        return QStringLiteral("Preis, Gerichtname");
+    }
+    return QString();
+}
+
+QString favoritenSQL(std::optional<TSortierung> sortierung)
+{
+    const bool byCounter = sortierung == TSortierung::Haeufigkeit;
+    return selectList + fromDishes +
+           QStringLiteral("WHERE cast(ifnull((select max(f.Favorit) from favoriten f where "
+                          "f.gerichte_id = g.id and f.nutzer_kuerzel = #Kuerzel#), 0) as "
+                          "decimal(11,0)) = 1 ORDER BY ") +
+           (byCounter ? QStringLiteral("haeufigkeit DESC, Gerichtname")
+                      : QStringLiteral("Gerichtname"));
+}
+
+} // namespace
+
+QString TDataModuleMain::fsGerichteAnbieterSQL(const QString &sOrder)
+{
+    return withKuerzelParam(selectList + fromDishes +
+                            QStringLiteral("WHERE g.Anbieter_ID = :Anbieter_ID ORDER BY ") +
+                            sOrder);
+}
+
+QString TDataModuleMain::fsGerichteSQL(int iAnbieterID, std::optional<TSortierung> sortierung,
+                                       const QString &sCurrent)
+{
+    if (iAnbieterID == 0)
+        return withKuerzelParam(favoritenSQL(sortierung));
+    if (!sortierung)
+        return sCurrent;
+    return fsGerichteAnbieterSQL(sortOrder(*sortierung));
+}
+
+void TDataModuleMain::pOpenDataSets()
+{
+    ClientDataSetAnbieter.open();
+    iAnbieter_ID = int(ClientDataSetAnbieter.fieldByName(u"ID").toInteger());
+    ClientDataSetGerichte.params().byName(u"Anbieter_ID").setInteger(iAnbieter_ID);
+    ClientDataSetGerichte.open();
+    ClientDataSetVote.open();
+    const QString sNutzer = ClientDataSetNutzer.fieldByName(u"Kuerzel").text();
+    ClientDataSetFav.params()
+        .byName(u"Gerichte_ID")
+        .setInteger(ClientDataSetGerichte.fieldByName(u"ID").toInteger());
+    ClientDataSetFav.params().byName(u"Nutzer_Kuerzel").setText(sNutzer);
+    ClientDataSetFav.open();
+    ClientDataSetStatistik.params().byName(u"Kuerzel").setText(sNutzer);
+    ClientDataSetStatistik.open();
+    m_view->pGridFill();
+    pGerichtselect();
+}
+
+void TDataModuleMain::pAnbieterselect()
+{
+    iAnbieter_ID = int(ClientDataSetAnbieter.fieldByName(u"ID").toInteger());
+    ClientDataSetGerichte.close();
+    m_view->pIsFavorit(false);
+    SQLQueryGerichte.setSql(
+        fsGerichteSQL(iAnbieter_ID, m_view->fSortierung(), SQLQueryGerichte.sqlText()));
+    if (iAnbieter_ID != 0)
+        ClientDataSetGerichte.params().byName(u"Anbieter_ID").setInteger(iAnbieter_ID);
+    else
+        m_view->pIsFavorit(true);
+    if (db::Param *kuerzel = SQLQueryGerichte.params().find(u"Kuerzel"))
+        kuerzel->setText(Kuerzel);
+    ClientDataSetGerichte.open();
+    pEnableDishControls(!ClientDataSetGerichte.isEmpty());
+    m_view->pEditfertig();
+}
+
+void TDataModuleMain::pEnableDishControls(bool bEnabled)
+{
+    for (TMainControl control :
+         {TMainControl::ButtonRandom, TMainControl::ButtonGerichtDelete, TMainControl::ImageFavorit,
+          TMainControl::ImageFavoritDisabled, TMainControl::CheckBoxFavorit,
+          TMainControl::JvDBImageGericht, TMainControl::DBEditGerichtName,
+          TMainControl::DBMemoGerichtBeschreibung, TMainControl::JvValidateEditGerichtPreis,
+          TMainControl::JvDBComboBoxSchaerfe})
+        m_view->pSetEnabled(control, bEnabled);
+}
+
+void TDataModuleMain::pGerichtselect()
+{
+    const qint64 gerichtID = ClientDataSetGerichte.fieldByName(u"ID").toInteger();
+    ClientDataSetFav.close();
+    ClientDataSetFav.params().byName(u"Gerichte_ID").setInteger(gerichtID);
+    ClientDataSetFav.open();
+    const bool liefert = ClientDataSetAnbieter.fieldByName(u"LIEFERT").toInteger() != 0;
+    m_view->pSetEnabled(TMainControl::JvValidateEditLieferminimum, liefert);
+    m_view->pSetEnabled(TMainControl::LabelAnbieterLieferminimum, liefert);
+    m_view->pSetEnabled(TMainControl::CheckBoxFavorit, gerichtID != 0);
+    m_view->pShowFavorit(ClientDataSetGerichte.fieldByName(u"favorit").toInteger() == 1);
+}
+
+void TDataModuleMain::ClientDataSetAnbieterAfterScroll()
+{
+    if (ClientDataSetAnbieter.eof())
+        return;
+    pAnbieterselect();
+    pBindAnbieterDetails();
+}
+
+void TDataModuleMain::pBindAnbieterDetails()
+{
+    const bool onGerichte = m_view->fbAnbieterDetailsOnGerichte();
+    if (!ClientDataSetGerichte.isEmpty() && !m_view->fbEditMode()) {
+        if (!onGerichte)
+            m_view->pSetDataSourceToGerichte();
+    } else if (onGerichte) {
+        m_view->pSetDataSourceToAnbieter();
+    }
+}
+
+void TDataModuleMain::ClientDataSetAnbieterBeforeEdit()
+{
+    if (iAnbieter_ID == 0)
+        return;
+    m_view->pEditieren();
+    m_view->pSetEnabled(TMainControl::PanelGerichtDetails, false);
+    m_view->pSetEnabled(TMainControl::ButtonAnbieterSave, true);
+    m_view->pSetEnabled(TMainControl::ButtonAnbieterCancel, true);
+    m_view->pSetEnabled(TMainControl::ButtonAnbieterAdd, false);
+    m_view->pSetEnabled(TMainControl::ButtonAnbieterDelete, false);
+    m_view->pSetEnabled(TMainControl::JvBitBtnCall, false);
+}
+
+void TDataModuleMain::ClientDataSetAnbieterAfterEdit()
+{
+    ClientDataSetGerichte.refresh();
+    m_view->pSetEnabled(TMainControl::PanelGerichtDetails, true);
+}
+
+void TDataModuleMain::ClientDataSetAnbieterAfterPost()
+{
+    ClientDataSetGerichte.close();
+    ClientDataSetGerichte.open();
+}
+
+void TDataModuleMain::ClientDataSetGerichteBeforeEdit()
+{
+    if (iAnbieter_ID == 0) {
+        // Dishes are edited with their provider, not in the favourites view.
+        m_view->pEditfertig();
+        throw core::EAbort(
+            QStringLiteral("Gerichte der Favoriten werden beim Anbieter bearbeitet"));
+    }
+    m_view->pEditieren();
+    m_view->pSetEnabled(TMainControl::PanelAnbieterDetails, false);
+    m_view->pSetEnabled(TMainControl::ButtonGerichtSave, true);
+    m_view->pSetEnabled(TMainControl::ButtonGerichtCancel, true);
+    for (TMainControl control : {TMainControl::ButtonGerichtAdd, TMainControl::ButtonGerichtDelete,
+                                 TMainControl::ImageFavorit, TMainControl::ImageFavoritDisabled,
+                                 TMainControl::CheckBoxFavorit})
+        m_view->pSetEnabled(control, false);
+}
+
+void TDataModuleMain::ClientDataSetGerichteAfterScroll()
+{
+    if (!m_view->fbEditMode())
+        pGerichtselect();
+}
+
+void TDataModuleMain::pReportReconcileError(const db::ClientDataSet::ReconcileError &error) const
+{
+    pReportError(error.message,
+                 std::make_exception_ptr(db::DatabaseError(error.code, error.message)));
+}

@@ -1,0 +1,155 @@
+#include "tests/app/AppDatabaseFixture.h"
+
+#include "app/core/DBConnectionSetup.h"
+#include "platform/core/Exception.h"
+#include "platform/db/DatabaseError.h"
+#include "tests/support/DbTestSupport.h"
+
+namespace {
+
+QString messageOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const core::Exception &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+} // namespace
+
+void AppDatabaseFixture::SetUp()
+{
+    DatabaseFixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    m_hadProgramData = qEnvironmentVariableIsSet("PROGRAMDATA");
+    m_savedProgramData = qgetenv("PROGRAMDATA");
+    qputenv("PROGRAMDATA", m_programData.path().toLocal8Bit());
+    TKolmSQLConnection serverLevel;
+    serverLevel.setParams(connectionParams(server, QString()));
+    serverLevel.exec(TDataModuleMain::fsMakeSQLToSeachForDatabases(databaseName));
+}
+
+void AppDatabaseFixture::TearDown()
+{
+    m_other.reset();
+    if (m_hadProgramData)
+        qputenv("PROGRAMDATA", m_savedProgramData);
+    else
+        qunsetenv("PROGRAMDATA");
+    DatabaseFixture::TearDown();
+}
+
+QString AppDatabaseFixture::programFile() const
+{
+    return m_programFolder.filePath(QStringLiteral("ZMB"));
+}
+
+std::unique_ptr<TDataModuleMain> AppDatabaseFixture::makeDataModule()
+{
+    auto dm = std::make_unique<TDataModuleMain>(TIniPaths(programFile()));
+    dm->setMainView(&view);
+    dm->setErrorReporter([this](const QString &lead, std::exception_ptr error) {
+        reportedErrors << lead + QStringLiteral("|") + messageOf(error);
+    });
+    return dm;
+}
+
+std::unique_ptr<TDataModuleMain> AppDatabaseFixture::connectedDataModule()
+{
+    auto dm = makeDataModule();
+    dm->SQLConnectionZMB.setParams(connectionParams(server, databaseName));
+    dm->KolmSQLConnectionNew.setParams(connectionParams(server, QString()));
+    dm->SQLConnectionZMB.open();
+    dm->KolmSQLConnectionNew.open();
+    return dm;
+}
+
+std::unique_ptr<TDataModuleMain> AppDatabaseFixture::openedDataModule(const QString &kuerzel)
+{
+    auto dm = connectedDataModule();
+    dm->pLogin(kuerzel);
+    dm->pOpenDataSets();
+    return dm;
+}
+
+TConnectionValues AppDatabaseFixture::serverValues(const QString &database) const
+{
+    return {QStringLiteral("%1:%2").arg(server.host).arg(server.port), server.user, server.password,
+            database.isNull() ? databaseName : database};
+}
+
+void AppDatabaseFixture::storeConnection(const TConnectionValues &values)
+{
+    auto dm = makeDataModule();
+    TDBConnectionSetup(*dm).pSave(values);
+}
+
+TKolmSQLConnection &AppDatabaseFixture::otherWorkstation()
+{
+    if (!m_other) {
+        m_other = std::make_unique<TKolmSQLConnection>();
+        m_other->setParams(connectionParams(server, databaseName));
+        m_other->open();
+    }
+    return *m_other;
+}
+
+int AppDatabaseFixture::addProvider(const QString &name, int liefert)
+{
+    db::Params params;
+    params.add(QStringLiteral("Name")).setText(name);
+    params.add(QStringLiteral("Liefert")).setInteger(liefert);
+    otherWorkstation().exec(
+        QStringLiteral("INSERT INTO anbieter (Name, Liefert) VALUES (:Name, :Liefert)"), params);
+    return int(otherWorkstation()
+                   .select(QStringLiteral("SELECT LAST_INSERT_ID()"))
+                   .rows.at(0)
+                   .at(0)
+                   .toInteger());
+}
+
+int AppDatabaseFixture::addDish(int anbieterID, const QString &name, const QString &preis,
+                                const QString &beschreibung)
+{
+    db::Params params;
+    params.add(QStringLiteral("Anbieter")).setInteger(anbieterID);
+    params.add(QStringLiteral("Name")).setText(name);
+    params.add(QStringLiteral("Preis")).setText(preis);
+    params.add(QStringLiteral("Beschreibung")).setText(beschreibung);
+    otherWorkstation().exec(
+        QStringLiteral("INSERT INTO gerichte (Anbieter_ID, Gerichtname, Preis, Beschreibung) "
+                       "VALUES (:Anbieter, :Name, :Preis, :Beschreibung)"),
+        params);
+    return int(otherWorkstation()
+                   .select(QStringLiteral("SELECT LAST_INSERT_ID()"))
+                   .rows.at(0)
+                   .at(0)
+                   .toInteger());
+}
+
+void AppDatabaseFixture::addUser(const QString &kuerzel)
+{
+    db::Params params;
+    params.add(QStringLiteral("Kuerzel")).setText(kuerzel);
+    otherWorkstation().exec(QStringLiteral("INSERT IGNORE INTO nutzer (Kuerzel) VALUES (:Kuerzel)"),
+                            params);
+}
+
+void AppDatabaseFixture::addFavourite(const QString &kuerzel, int gerichtID, int zaehler,
+                                      int favorit)
+{
+    addUser(kuerzel);
+    db::Params params;
+    params.add(QStringLiteral("Kuerzel")).setText(kuerzel);
+    params.add(QStringLiteral("Gericht")).setInteger(gerichtID);
+    params.add(QStringLiteral("Zaehler")).setInteger(zaehler);
+    params.add(QStringLiteral("Favorit")).setInteger(favorit);
+    otherWorkstation().exec(
+        QStringLiteral("INSERT INTO favoriten (Nutzer_Kuerzel, Gerichte_ID, Zaehler, Favorit) "
+                       "VALUES (:Kuerzel, :Gericht, :Zaehler, :Favorit)"),
+        params);
+}

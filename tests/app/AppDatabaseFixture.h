@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/core/DMMain.h"
+#include "tests/app/RecordingMainView.h"
+#include "tests/support/DatabaseFixture.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <memory>
+
+struct TConnectionValues;
+
+// A fresh database holding the program's schema (made by its own creation script), a program
+// folder and a program-data folder of the test's own, and ways to reach the database: a data
+// module connected to it as a logged-in workstation would be, and a plain second connection
+// acting as another workstation. Errors the data module reports are collected, not shown.
+//
+//     TEST_F(AppDatabaseFixture, ...) {
+//         const int anbieter = addProvider("Pizzeria");
+//         addDish(anbieter, "Margherita", "6.50");
+//         auto dm = openedDataModule("ABC");   // logged in, datasets open
+//         EXPECT_EQ(dm->ClientDataSetAnbieter.recordCount(), 2);
+//     }
+class AppDatabaseFixture : public DatabaseFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Not connected; its INI paths point into the test's folders.
+    std::unique_ptr<TDataModuleMain> makeDataModule();
+    // Both connections open on the test database, as after a successful start-up.
+    std::unique_ptr<TDataModuleMain> connectedDataModule();
+    // Connected, logged in with the short name and pOpenDataSets done.
+    std::unique_ptr<TDataModuleMain> openedDataModule(const QString &kuerzel);
+
+    // The test server's values with the given database (empty: the test database).
+    TConnectionValues serverValues(const QString &database = QString()) const;
+    // Writes section "Database" of the connection INI in the program folder.
+    void storeConnection(const TConnectionValues &values);
+
+    // Another workstation's connection to the test database (opened on first use).
+    TKolmSQLConnection &otherWorkstation();
+    // Statements of the other workstation, values bound as parameters; the new row's ID.
+    int addProvider(const QString &name, int liefert = 0);
+    int addDish(int anbieterID, const QString &name, const QString &preis,
+                const QString &beschreibung = QString());
+    void addUser(const QString &kuerzel);
+    // Adds the user first when missing.
+    void addFavourite(const QString &kuerzel, int gerichtID, int zaehler, int favorit);
+
+    QString programFile() const;
+    QString programDataFolder() const { return m_programData.path(); }
+
+    TRecordingMainView view;
+    QStringList reportedErrors; // lead text and message of each reported error
+
+private:
+    QTemporaryDir m_programFolder;
+    QTemporaryDir m_programData;
+    QByteArray m_savedProgramData;
+    bool m_hadProgramData = false;
+    std::unique_ptr<TKolmSQLConnection> m_other;
+};
