@@ -106,6 +106,13 @@ public:
     // Both reconcile events: the refused row's error in the error report.
     void pReportReconcileError(const db::ClientDataSet::ReconcileError &error) const;
 
+    // ---- order list view (DMMainOrderList.cpp) --------------------------------------------
+    // "Liste vom " and the current vote row's date, or today's on an empty list.
+    void pDatumanzeigen();
+    // The current vote row's date as text, empty on an empty list; today's date as text.
+    QString fsVoteDatum() const;
+    static QString fsHeute();
+
     // ---- voting and the order list (later: DMMainVoting.cpp) ------------------------------
     // ---- menu editing (later: DMMainMenu.cpp) ----------------------------------------------
     // ---- favourites and statistics (later: DMMainFavourites.cpp) ---------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <optional>
 
 // The dish sort choice of the menu page, as the user INI stores it.
@@ -64,6 +66,8 @@ public:
     virtual bool fbAnbieterDetailsOnGerichte() const = 0;
     // Refills the settlement of the order list.
     virtual void pGridFill() = 0;
+    // The list date label ("Liste vom " and the date).
+    virtual void pShowListDate(const QString &sText) = 0;
 
     // The selected sort choice of the menu page; none when nothing is selected.
     virtual std::optional<TSortierung> fSortierung() const = 0;
@@ -85,6 +89,7 @@ public:
     void pSetDataSourceToGerichte() override {}
     bool fbAnbieterDetailsOnGerichte() const override { return false; }
     void pGridFill() override {}
+    void pShowListDate(const QString &) override {}
     std::optional<TSortierung> fSortierung() const override { return std::nullopt; }
     bool fbEditMode() const override { return false; }
 };

@@ -41,6 +41,7 @@ public:
     }
     bool fbAnbieterDetailsOnGerichte() const override { return detailsOnGerichte; }
     void pGridFill() override { calls << QStringLiteral("pGridFill"); }
+    void pShowListDate(const QString &sText) override { listDate = sText; }
     std::optional<TSortierung> fSortierung() const override { return sortierung; }
     bool fbEditMode() const override { return editMode; }
 
@@ -53,6 +54,7 @@ public:
     QMap<TMainControl, bool> enabledState;
     std::optional<bool> shownFavorit;
     QStringList calls;
+    QString listDate;
     std::optional<TSortierung> sortierung = TSortierung::ABC;
     bool editMode = false;
     bool detailsOnGerichte = false;
