@@ -362,6 +362,20 @@ ClientDataSet::Bookmark ClientDataSet::bookmark() const
     return recNo() == 0 ? 0 : m_store.at(m_position).id;
 }
 
+Value ClientDataSet::rowValue(int n, qsizetype fieldIndex) const
+{
+    if (n < 1 || n > recordCount())
+        return Value();
+    if (n == recNo())
+        return m_fields.at(fieldIndex)->value();
+    return m_store.at(n - 1).values.at(fieldIndex);
+}
+
+ClientDataSet::Bookmark ClientDataSet::rowBookmark(int n) const
+{
+    return n < 1 || n > recordCount() ? 0 : m_store.at(n - 1).id;
+}
+
 bool ClientDataSet::bookmarkValid(Bookmark bookmark) const
 {
     return bookmark != 0 && m_store.positionOf(bookmark) >= 0;

@@ -126,6 +126,13 @@ public:
     // Moves to the first row whose named fields ("A;B") hold the values; false when none does.
     bool locate(const QString &fieldNames, const QList<Value> &values, LocateOptions options = {});
 
+    // ---- other rows, for controls that show several rows at once ----
+    // The value of a field in row n (1 for the first), read without moving there; the current
+    // row's as its fields hold it now, also while it is edited. Null outside 1..recordCount().
+    Value rowValue(int n, qsizetype fieldIndex) const;
+    // The bookmark of row n; 0 outside 1..recordCount().
+    Bookmark rowBookmark(int n) const;
+
     // ---- index ----
     // Sorts the rows by one or more fields ("A;B"); empty: the order read and added.
     const QString &indexFieldNames() const { return m_indexFieldNames; }

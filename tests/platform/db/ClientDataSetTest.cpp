@@ -271,6 +271,27 @@ TEST_F(ClientDataSetTest, locateFindsByOneOrMoreFields)
     EXPECT_THROW(data.locate(QStringLiteral("GIBTSNICHT"), {1}), DatabaseError);
 }
 
+TEST_F(ClientDataSetTest, otherRowsAreReadWithoutMovingAndTheEditedRowAsEdited)
+{
+    addDishes();
+    data.setRecNo(2);
+    int scrolls = 0;
+    data.beforeScroll = [&](ClientDataSet &) { ++scrolls; };
+    data.edit();
+    data.fieldByName(u"NAME").setText(QStringLiteral("Dürüm"));
+
+    EXPECT_EQ(data.rowValue(1, 1).toText(), "Pizza");
+    EXPECT_EQ(data.rowValue(2, 1).toText(), "Dürüm");
+    EXPECT_EQ(data.rowValue(3, 2).toText(), "6,20");
+    EXPECT_TRUE(data.rowValue(0, 1).isNull());
+    EXPECT_TRUE(data.rowValue(4, 1).isNull());
+    EXPECT_EQ(data.rowBookmark(2), data.bookmark());
+    EXPECT_NE(data.rowBookmark(1), data.rowBookmark(3));
+    EXPECT_EQ(data.rowBookmark(4), 0u);
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(data.state(), DataSetState::Edit);
+}
+
 TEST_F(ClientDataSetTest, anIndexSortsAndSearchesByKey)
 {
     addDishes();

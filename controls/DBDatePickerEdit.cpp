@@ -1,0 +1,108 @@
+#include "controls/DBDatePickerEdit.h"
+
+#include "platform/db/Field.h"
+#include "platform/forms/ExceptionRouting.h"
+
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+// Shown as no date; it lies before every date the program stores.
+const QDate NoDate(1752, 9, 14);
+
+} // namespace
+
+DBDatePickerEdit::DBDatePickerEdit(QWidget *parent) : QDateEdit(parent)
+{
+    setMinimumDate(NoDate);
+    setSpecialValueText(QStringLiteral(" "));
+    setCalendarPopup(true);
+    setKeyboardTracking(false);
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    shownDate(QDate());
+    m_link.setControl(this);
+    m_link.onDataChange = [this] { DataChange(); };
+    m_link.onEditingChange = [this] { EditingChange(); };
+    m_link.onActiveChange = [this] { EditingChange(); };
+    connect(this, &QDateEdit::dateChanged, this,
+            [this](const QDate &shown) { forms::guarded(this, [&] { dateEdited(shown); }); });
+}
+
+QDate DBDatePickerEdit::Date() const
+{
+    return date() == NoDate ? QDate() : date();
+}
+
+void DBDatePickerEdit::setDate(const QDate &date)
+{
+    QDateEdit::setDate(date.isValid() ? date : NoDate);
+}
+
+void DBDatePickerEdit::DataChange()
+{
+    const db::Field *field = m_link.field();
+    shownDate(field ? field->toDate() : QDate());
+    EditingChange();
+}
+
+void DBDatePickerEdit::EditingChange()
+{
+    setReadOnly(!m_link.canModify());
+}
+
+void DBDatePickerEdit::shownDate(const QDate &date)
+{
+    m_loading = true;
+    setDate(date);
+    m_loading = false;
+}
+
+void DBDatePickerEdit::dateEdited(const QDate &shown)
+{
+    if (m_loading)
+        return;
+    db::Field *field = m_link.field();
+    if (!field || !m_link.edit()) {
+        DataChange();
+        return;
+    }
+    try {
+        if (shown == NoDate)
+            field->clear();
+        else
+            field->setDate(shown);
+    } catch (...) {
+        DataChange();
+        throw;
+    }
+    emit OnChange();
+}
+
+void DBDatePickerEdit::keyPressEvent(QKeyEvent *event)
+{
+    const bool clears = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+    if (clears && !isReadOnly() && lineEdit()->selectedText() == lineEdit()->text()) {
+        setDate(QDate());
+        event->accept();
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+void DBDatePickerEdit::mousePressEvent(QMouseEvent *event)
+{
+    if (!Date().isValid())
+        calendarWidget()->setSelectedDate(QDate::currentDate());
+    QDateEdit::mousePressEvent(event);
+}
+
+void DBDatePickerEdit::stepBy(int steps)
+{
+    if (!Date().isValid()) {
+        setDate(QDate::currentDate());
+        return;
+    }
+    QDateEdit::stepBy(steps);
+}

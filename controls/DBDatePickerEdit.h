@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/db/FieldDataLink.h"
+
+#include <QDate>
+#include <QDateEdit>
+
+namespace db {
+class DataSource;
+class Field;
+} // namespace db
+
+// A date picker bound to a date field that also takes no date: an empty field shows an empty
+// edit, and Delete or Backspace on the whole date empties it (the field becomes null). Each
+// change of the date, typed and finished, picked from the calendar or set by the program, puts
+// the dataset into edit state, goes into the field at once and then runs OnChange. Stepping or
+// opening the calendar from no date starts at today. While the field cannot be changed the date
+// cannot be either.
+class DBDatePickerEdit : public QDateEdit
+{
+    Q_OBJECT
+public:
+    explicit DBDatePickerEdit(QWidget *parent = nullptr);
+
+    QString DataField() const { return m_link.fieldName(); }
+    void setDataField(const QString &name) { m_link.setFieldName(name); }
+    db::DataSource *DataSource() const { return m_link.dataSource(); }
+    void setDataSource(db::DataSource *source) { m_link.setDataSource(source); }
+    db::Field *Field() const { return m_link.field(); }
+
+    // A null date for none.
+    QDate Date() const;
+    void setDate(const QDate &date);
+
+signals:
+    void OnChange();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void stepBy(int steps) override;
+
+private:
+    void DataChange();
+    void EditingChange();
+    void shownDate(const QDate &date);
+    void dateEdited(const QDate &shown);
+
+    db::FieldDataLink m_link;
+    bool m_loading = false;
+};

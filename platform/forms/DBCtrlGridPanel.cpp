@@ -1,0 +1,45 @@
+#include "platform/forms/DBCtrlGridPanel.h"
+
+#include "platform/db/ClientDataSet.h"
+#include "platform/forms/BlobPictureCache.h"
+
+namespace forms {
+
+DBCtrlGridPanel::DBCtrlGridPanel(QPainter &canvas, const QRect &rect, int recNo, bool current,
+                                 const db::ClientDataSet &dataSet, BlobPictureCache &pictures)
+    : m_canvas(canvas), m_rect(rect), m_recNo(recNo), m_current(current), m_dataSet(dataSet),
+      m_pictures(pictures)
+{}
+
+DBCtrlGridPanel::~DBCtrlGridPanel() = default;
+
+const db::Field &DBCtrlGridPanel::fieldByName(QStringView name)
+{
+    const int index = fieldIndex(name);
+    for (const auto &field : m_fields) {
+        if (field->name() == m_dataSet.field(index).name())
+            return *field;
+    }
+    auto field = std::make_unique<db::Field>(m_dataSet.field(index).definition());
+    field->loadValue(m_dataSet.rowValue(m_recNo, index));
+    m_fields.push_back(std::move(field));
+    return *m_fields.back();
+}
+
+QImage DBCtrlGridPanel::picture(QStringView fieldName, const QSize &box)
+{
+    const int index = fieldIndex(fieldName);
+    return m_pictures.fittedPicture(m_dataSet.rowBookmark(m_recNo), index,
+                                    m_dataSet.rowValue(m_recNo, index).toBytes(), box);
+}
+
+int DBCtrlGridPanel::fieldIndex(QStringView name) const
+{
+    const db::Field &wanted = m_dataSet.fieldByName(name);
+    int index = 0;
+    while (&m_dataSet.field(index) != &wanted)
+        ++index;
+    return index;
+}
+
+} // namespace forms

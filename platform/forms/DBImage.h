@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/db/FieldDataLink.h"
+#include "platform/forms/Color.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QWidget>
+
+namespace db {
+class DataSource;
+class Field;
+} // namespace db
+
+namespace forms {
+
+// A data-aware picture: shows the picture held in a blob field of the current row (a JPEG or
+// any other format the program reads) on its colour, centred; stretched to the control, keeping
+// its proportions with Proportional. An empty field or damaged content shows no picture. The
+// content is decoded only when it changes. It changes no field itself: the program writes the
+// blob, and the control follows.
+class DBImage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DBImage(QWidget *parent = nullptr);
+
+    QString DataField() const { return m_link.fieldName(); }
+    void setDataField(const QString &name) { m_link.setFieldName(name); }
+    db::DataSource *DataSource() const { return m_link.dataSource(); }
+    void setDataSource(db::DataSource *source) { m_link.setDataSource(source); }
+    db::Field *Field() const { return m_link.field(); }
+
+    bool Stretch() const { return m_stretch; }
+    void setStretch(bool stretch);
+    bool Proportional() const { return m_proportional; }
+    void setProportional(bool proportional);
+    TColor Color() const { return m_color; }
+    void setColor(TColor color);
+
+    // The picture as decoded; null when none is shown.
+    const QImage &Picture() const { return m_picture; }
+    // Where the picture is drawn.
+    QRect DestRect() const;
+
+signals:
+    void OnClick();
+    void OnDblClick();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void showField();
+
+    db::FieldDataLink m_link;
+    QByteArray m_content;
+    QImage m_picture;
+    bool m_stretch = true;
+    bool m_proportional = true;
+    TColor m_color = clWindow;
+};
+
+} // namespace forms
