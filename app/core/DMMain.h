@@ -113,7 +113,28 @@ public:
     QString fsVoteDatum() const;
     static QString fsHeute();
 
-    // ---- voting and the order list (later: DMMainVoting.cpp) ------------------------------
+    // ---- voting and the order list (DMMainVoting.cpp) ------------------------------------
+    // Places a vote of sKuerzel for today and raises the user's counter for the dish by the
+    // portions. When the database holds votes of an earlier day, asks first whether to empty
+    // them; any answer but Yes stores nothing. A dish deleted meanwhile is reported and nothing
+    // is stored.
+    void pVoten(const QString &sKuerzel, const QString &sOption, int iGericht_ID, int iAnzahl);
+    // Changes remarks and portions of the vote while it still has that voter, dish and remarks;
+    // otherwise nothing changes.
+    void pVoteUpdate(const QString &sKuerzel, const QString &sOldOptionen, const QString &sOption,
+                     int iGericht_ID, int iVoteID, int iAnzahl);
+    // Deletes the current vote row if it still exists with its voter and dish, and then lowers
+    // that voter's counter for the dish by one.
+    void pVotedelete();
+    // Empties the whole list; vote IDs are never used again.
+    void pListeleeren();
+    // Removes only the votes of days before today.
+    void pAlteVotesLoeschen();
+    // Whether the database holds votes of a day before today.
+    bool fbAlteVotesVorhanden();
+    // The current vote row's ID and voter; 0 and empty on an empty list.
+    int fiVoteID() const;
+    QString fsVoteKuerzel() const;
     // ---- menu editing (later: DMMainMenu.cpp) ----------------------------------------------
     // ---- favourites and statistics (later: DMMainFavourites.cpp) ---------------------------
     // ---- printing, PDF export and sending (later: DMMainPrinting.cpp) ----------------------

@@ -1,0 +1,279 @@
+#include "app/core/DMMain.h"
+
+#include "base/Clipper.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/forms/MessageDialog.h"
+
+#include <QDate>
+
+// Several workstations write the one order list at the same time, and each one's list is a
+// snapshot that may be minutes old. So every decision that could touch another workstation's
+// votes is taken by the statements themselves, on the rows as they are now.
+
+namespace {
+
+// The server's numbers for a row that a foreign key refuses (here: a dish deleted meanwhile)
+// and for a text the column's character set cannot hold.
+constexpr int noReferencedRow = 1452;
+constexpr int incorrectStringValue = 1366;
+
+const QString veraltetFrage =
+    QStringLiteral("Die Vote-Liste ist veraltet.\nMöchten Sie Die Liste Löschen?\nAnsonsten kann "
+                   "Ihr Vote nicht übernommen werden.");
+const QString nichtGespeichert = QStringLiteral("\nIhr Vote wurde nicht gespeichert.");
+
+// The German message for a vote the database refused for its content; empty for other errors.
+QString fsAbgelehnt(const db::DatabaseError &error)
+{
+    switch (error.code()) {
+    case noReferencedRow:
+        return QStringLiteral("Das Gericht wurde inzwischen gelöscht.") + nichtGespeichert;
+    case incorrectStringValue:
+        return QStringLiteral("Die Anmerkungen enthalten Zeichen, die die Datenbank nicht "
+                              "speichern kann.") +
+               nichtGespeichert;
+    }
+    return QString();
+}
+
+// Runs the work in one transaction: committed when it completes, rolled back when it raises.
+template <typename Work> void inTransaction(TKolmSQLConnection &connection, Work work)
+{
+    connection.S_StartTransaction();
+    try {
+        work();
+        connection.S_Commit();
+    } catch (...) {
+        try {
+            connection.S_RollBack();
+        } catch (const std::exception &) {
+            // The error that ended the transaction is the one to report.
+        }
+        throw;
+    }
+}
+
+quint64 execWith(db::Query &query, const QString &sql,
+                 const std::function<void(db::Params &)> &bind = {})
+{
+    query.close();
+    query.setSql(sql);
+    if (bind)
+        bind(query.params());
+    return query.exec();
+}
+
+bool fbVeraltetBestaetigt()
+{
+    forms::MessageRequest request =
+        forms::makeMessageRequest(veraltetFrage, forms::mtConfirmation,
+                                  {forms::mbYes, forms::mbAbort}, forms::mbYes, QString());
+    return forms::showMessageDialog(request) == forms::mrYes;
+}
+
+// While a user's row is locked, no other workstation can place a vote of that user: so the
+// user's counter row for a dish is looked up and made by one workstation at a time.
+void sperreNutzer(TDataModuleMain &dm, const QString &sKuerzel)
+{
+    db::Query &query = dm.SQLQueryUniversal;
+    query.close();
+    query.setSql(QStringLiteral(" SELECT Kuerzel FROM nutzer WHERE Kuerzel = :Kuerzel FOR UPDATE"));
+    query.params().byName(u"Kuerzel").setText(sKuerzel);
+    query.open();
+    query.close();
+}
+
+void zaehlerErhoehen(TDataModuleMain &dm, const QString &sKuerzel, int iGericht_ID, int iAnzahl)
+{
+    db::Query &query = dm.SQLQueryUniversal;
+    const auto bind = [&](db::Params &params) {
+        params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
+        params.byName(u"Kuerzel").setText(sKuerzel);
+        if (db::Param *add = params.find(u"AddZaehler"))
+            add->setInteger(iAnzahl);
+    };
+    query.close();
+    query.setSql(QStringLiteral(" SELECT ID FROM favoriten WHERE Gerichte_ID = :Gerichte_ID AND "
+                                "Nutzer_Kuerzel = :Kuerzel"));
+    bind(query.params());
+    query.open();
+    const bool vorhanden = query.recordCount() > 0;
+    query.close();
+    if (vorhanden)
+        execWith(query,
+                 QStringLiteral(" UPDATE favoriten SET Zaehler = Zaehler + :AddZaehler WHERE "
+                                "Gerichte_ID = :Gerichte_ID AND Nutzer_Kuerzel = :Kuerzel"),
+                 bind);
+    else
+        execWith(query,
+                 QStringLiteral(" INSERT INTO favoriten (Nutzer_Kuerzel,Gerichte_ID,Zaehler) "
+                                "VALUES (:Kuerzel, :Gerichte_ID, :AddZaehler)"),
+                 bind);
+}
+
+// The list, the counter of the current dish and the statistics as they are now.
+void neuLaden(TDataModuleMain &dm)
+{
+    dm.ClientDataSetVote.open();
+    dm.ClientDataSetFav.open();
+    dm.ClientDataSetStatistik.close();
+    dm.ClientDataSetStatistik.open();
+    dm.mainView().pGridFill();
+}
+
+// Runs the storing work, then reloads. A vote the database refuses for its content is
+// reported once the list shows what is really stored; other errors go on.
+template <typename Work, typename Reload> void speichern(Work work, Reload reload)
+{
+    try {
+        work();
+    } catch (const db::DatabaseError &error) {
+        const QString sMeldung = fsAbgelehnt(error);
+        if (sMeldung.isEmpty())
+            throw;
+        reload();
+        KolmMessageDlg(sMeldung, forms::mtError, {forms::mbOK}, 0, 0, QStringLiteral("Fehler"));
+        return;
+    }
+    reload();
+}
+
+} // namespace
+
+int TDataModuleMain::fiVoteID() const
+{
+    if (!ClientDataSetVote.isActive() || ClientDataSetVote.isEmpty())
+        return 0;
+    return int(ClientDataSetVote.fieldByName(u"ID").toInteger());
+}
+
+QString TDataModuleMain::fsVoteKuerzel() const
+{
+    if (!ClientDataSetVote.isActive() || ClientDataSetVote.isEmpty())
+        return QString();
+    return ClientDataSetVote.fieldByName(u"Kuerzel").text();
+}
+
+bool TDataModuleMain::fbAlteVotesVorhanden()
+{
+    SQLQueryUniversal.close();
+    SQLQueryUniversal.setSql(
+        QStringLiteral(" SELECT COUNT(*) AS Anzahl FROM vote WHERE Datum < :Heute"));
+    SQLQueryUniversal.params().byName(u"Heute").setDate(QDate::currentDate());
+    SQLQueryUniversal.open();
+    const bool vorhanden = SQLQueryUniversal.fieldByName(u"Anzahl").toInteger() > 0;
+    SQLQueryUniversal.close();
+    return vorhanden;
+}
+
+void TDataModuleMain::pAlteVotesLoeschen()
+{
+    ClientDataSetVote.close();
+    // Today's votes may already be in the list, stored by another workstation.
+    execWith(SQLQueryUniversal, QStringLiteral(" DELETE FROM vote WHERE Datum < :Heute"),
+             [](db::Params &params) { params.byName(u"Heute").setDate(QDate::currentDate()); });
+    ClientDataSetVote.open();
+    m_view->pGridFill();
+}
+
+void TDataModuleMain::pListeleeren()
+{
+    ClientDataSetVote.close();
+    // Not TRUNCATE: it starts the IDs anew, and an ID in another workstation's older list would
+    // then name someone else's new vote.
+    execWith(SQLQueryUniversal, QStringLiteral(" DELETE FROM vote"));
+    ClientDataSetVote.open();
+    m_view->pGridFill();
+}
+
+void TDataModuleMain::pVoten(const QString &sKuerzel, const QString &sOption, int iGericht_ID,
+                             int iAnzahl)
+{
+    if (fbAlteVotesVorhanden()) {
+        if (!fbVeraltetBestaetigt())
+            return;
+        pAlteVotesLoeschen();
+        pDatumanzeigen();
+    }
+    ClientDataSetVote.close();
+    ClientDataSetFav.close();
+    speichern(
+        [&] {
+            inTransaction(SQLConnectionZMB, [&] {
+                sperreNutzer(*this, sKuerzel);
+                execWith(SQLQueryVoten,
+                         QStringLiteral(" INSERT INTO vote (Anzahl, Optionen, Nutzer_Kuerzel, "
+                                        "Gerichte_ID, Datum) VALUES (:Anzahl, :Option, "
+                                        ":Nutzer_Kuerzel, :Gerichte_ID, :Datum)"),
+                         [&](db::Params &params) {
+                             params.byName(u"Anzahl").setInteger(iAnzahl);
+                             params.byName(u"Option").setText(sOption);
+                             params.byName(u"Nutzer_Kuerzel").setText(sKuerzel);
+                             params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
+                             params.byName(u"Datum").setDate(QDate::currentDate());
+                         });
+                zaehlerErhoehen(*this, sKuerzel, iGericht_ID, iAnzahl);
+            });
+        },
+        [this] { neuLaden(*this); });
+}
+
+void TDataModuleMain::pVoteUpdate(const QString &sKuerzel, const QString &sOldOptionen,
+                                  const QString &sOption, int iGericht_ID, int iVoteID, int iAnzahl)
+{
+    ClientDataSetVote.close();
+    // Changes the row only while it still holds what the user saw when the dialog opened.
+    speichern(
+        [&] {
+            execWith(SQLQueryVoten,
+                     QStringLiteral(" UPDATE vote SET Optionen = :Option, Anzahl = :Anzahl WHERE "
+                                    "Gerichte_ID = :Gerichte_ID AND Nutzer_Kuerzel = "
+                                    ":Nutzer_Kuerzel AND Optionen = :Old_Optionen AND ID = :ID"),
+                     [&](db::Params &params) {
+                         params.byName(u"Option").setText(sOption);
+                         params.byName(u"Anzahl").setInteger(iAnzahl);
+                         params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
+                         params.byName(u"Nutzer_Kuerzel").setText(sKuerzel);
+                         params.byName(u"Old_Optionen").setText(sOldOptionen);
+                         params.byName(u"ID").setInteger(iVoteID);
+                     });
+        },
+        [this] {
+            ClientDataSetVote.open();
+            m_view->pGridFill();
+        });
+}
+
+void TDataModuleMain::pVotedelete()
+{
+    const int iVoteID = fiVoteID();
+    if (iVoteID == 0)
+        return;
+    const QString sKuerzel = fsVoteKuerzel();
+    const qint64 iGericht_ID = ClientDataSetVote.fieldByName(u"Gerichte_ID").toInteger();
+    ClientDataSetVote.close();
+    inTransaction(SQLConnectionZMB, [&] {
+        // The vote may be gone already; then its voter's counter was lowered with it.
+        const quint64 geloescht = execWith(
+            SQLQueryUniversal,
+            QStringLiteral(" DELETE FROM vote WHERE ID = :Vote_ID AND Nutzer_Kuerzel = :Kuerzel "
+                           "AND Gerichte_ID = :Gerichte_ID"),
+            [&](db::Params &params) {
+                params.byName(u"Vote_ID").setInteger(iVoteID);
+                params.byName(u"Kuerzel").setText(sKuerzel);
+                params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
+            });
+        if (geloescht > 0)
+            execWith(SQLQueryUniversal,
+                     QStringLiteral(" UPDATE favoriten SET Zaehler = Zaehler -1 WHERE Gerichte_ID "
+                                    "= :Gerichte_ID AND Nutzer_Kuerzel = :Kuerzel"),
+                     [&](db::Params &params) {
+                         params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
+                         params.byName(u"Kuerzel").setText(sKuerzel);
+                     });
+    });
+    ClientDataSetVote.open();
+    ClientDataSetStatistik.close();
+    ClientDataSetStatistik.open();
+    m_view->pGridFill();
+}

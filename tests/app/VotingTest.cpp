@@ -1,0 +1,331 @@
+#include "tests/app/VotingFixture.h"
+#include "tests/support/MessageBoxRecorder.h"
+
+#include "platform/db/DatabaseError.h"
+
+#include <QElapsedTimer>
+
+#include <future>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString veraltet =
+    QStringLiteral("Die Vote-Liste ist veraltet.\nMöchten Sie Die Liste Löschen?\nAnsonsten kann "
+                   "Ihr Vote nicht übernommen werden.");
+
+using VotingTest = VotingFixture;
+
+// The list as a workstation's snapshot decides it, as the program did before: outdated when
+// its current row carries another day than today.
+bool snapshotLooksOutdated(const TDataModuleMain &dm)
+{
+    return dm.fiVoteID() != 0 && dm.fsVoteDatum() != TDataModuleMain::fsHeute();
+}
+
+} // namespace
+
+TEST_F(VotingTest, VoteOnAnEmptyListIsStoredWithoutAQuestionAndCountsItsPortions)
+{
+    auto dm = openedDataModule("ABC");
+    MessageBoxRecorder boxes;
+    view.calls.clear();
+    dm->pVoten("ABC", "", pizza, 2);
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(votes(), QStringList{vote("ABC", pizza, 2, "")});
+    EXPECT_EQ(counter("ABC", pizza), 2);
+    EXPECT_EQ(dm->ClientDataSetVote.recordCount(), 1);
+    EXPECT_EQ(dm->ClientDataSetVote.fieldByName(u"Datum").text(), TDataModuleMain::fsHeute());
+    EXPECT_TRUE(dm->ClientDataSetFav.isActive());
+    EXPECT_TRUE(dm->ClientDataSetStatistik.isActive());
+    EXPECT_EQ(dm->ClientDataSetStatistik.recordCount(), 1);
+    EXPECT_EQ(view.calls, QStringList{"pGridFill"});
+
+    dm->pVoten("ABC", "scharf", pizza, 3);
+    EXPECT_EQ(counter("ABC", pizza), 5);
+    EXPECT_EQ(counterRows("ABC", pizza), 1);
+}
+
+TEST_F(VotingTest, YesterdaysListAsksAndAbortStoresNothing)
+{
+    addVote("XYZ", pasta, 1, "alt", 1);
+    auto dm = openedDataModule("ABC");
+    MessageBoxRecorder boxes;
+    boxes.answer(forms::mrAbort);
+    dm->pVoten("ABC", "", pizza, 2);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, veraltet);
+    EXPECT_EQ(boxes.last().type, forms::mtConfirmation);
+    EXPECT_EQ(boxes.last().buttons, (forms::TMsgDlgButtons{forms::mbYes, forms::mbAbort}));
+    EXPECT_EQ(boxes.last().caption, QStringLiteral("Bestätigen"));
+    EXPECT_EQ(votes(), QStringList{vote("XYZ", pasta, 1, "alt", 1)});
+    EXPECT_EQ(counterRows("ABC", pizza), 0);
+}
+
+TEST_F(VotingTest, YesterdaysListWithYesIsEmptiedAndTheVoteStoredForToday)
+{
+    addVote("XYZ", pasta, 1, "alt", 1);
+    auto dm = openedDataModule("ABC");
+    MessageBoxRecorder boxes;
+    boxes.answer(forms::mrYes);
+    dm->pVoten("ABC", "", pizza, 2);
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(votes(), QStringList{vote("ABC", pizza, 2, "")});
+    EXPECT_EQ(view.listDate, "Liste vom " + TDataModuleMain::fsHeute());
+    EXPECT_EQ(counter("ABC", pizza), 2);
+}
+
+// Fault: a workstation still showing yesterday's list emptied the whole table on Yes, and with
+// it the votes another workstation had stored today.
+TEST_F(VotingTest, EmptyingAnOutdatedListKeepsTodaysVotesOfOtherWorkstations)
+{
+    addVote("XYZ", pasta, 1, "alt", 1);
+    auto a = openedDataModule("ABC");
+    auto b = openedDataModule("XYZ");
+    {
+        MessageBoxRecorder boxes;
+        boxes.answer(forms::mrYes);
+        b->pVoten("XYZ", "heute", pasta, 2);
+    }
+    ASSERT_EQ(votes(), QStringList{vote("XYZ", pasta, 2, "heute")});
+
+    // The old way: A's snapshot still says outdated, and its emptying takes B's vote.
+    EXPECT_TRUE(snapshotLooksOutdated(*a));
+
+    MessageBoxRecorder boxes;
+    a->pVoten("ABC", "", pizza, 1);
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(votes(), (QStringList{vote("XYZ", pasta, 2, "heute"), vote("ABC", pizza, 1, "")}));
+
+    // An old list that still holds a vote of today: Yes removes only the old votes.
+    addVote("QQQ", pasta, 1, "");
+    addVote("XYZ", pizza, 1, "", 2);
+    boxes.answer(forms::mrYes);
+    a->pVoten("ABC", "", pasta, 1);
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(votes(), (QStringList{vote("XYZ", pasta, 2, "heute"), vote("ABC", pizza, 1, ""),
+                                    vote("QQQ", pasta, 1, ""), vote("ABC", pasta, 1, "")}));
+}
+
+TEST_F(VotingTest, OldWayTruncateOfAnOutdatedSnapshotTakesTodaysVotes)
+{
+    addVote("XYZ", pasta, 1, "alt", 1);
+    auto a = openedDataModule("ABC");
+    execAdmin("DELETE FROM vote");
+    addVote("XYZ", pasta, 2, "heute");
+    ASSERT_TRUE(snapshotLooksOutdated(*a));
+    otherWorkstation().exec("TRUNCATE TABLE vote");
+    EXPECT_TRUE(votes().isEmpty());
+}
+
+// Fault: TRUNCATE started the IDs anew, so an ID in an older list could name a new vote.
+TEST_F(VotingTest, EmptyingNeverUsesAnIdAgain)
+{
+    const int old = addVote("XYZ", pasta, 1, "");
+    auto dm = openedDataModule("ABC");
+    dm->pListeleeren();
+    EXPECT_TRUE(votes().isEmpty());
+    EXPECT_EQ(dm->ClientDataSetVote.recordCount(), 0);
+    dm->pVoten("ABC", "", pizza, 1);
+    EXPECT_GT(dm->fiVoteID(), old);
+
+    // The old way starts again at 1.
+    otherWorkstation().exec("TRUNCATE TABLE vote");
+    EXPECT_LE(addVote("QQQ", pasta, 1, ""), old);
+}
+
+TEST_F(VotingTest, ChangingAVoteKeepsTheCounterAndMissesAChangedRow)
+{
+    auto dm = openedDataModule("ABC");
+    dm->pVoten("ABC", "ohne Käse", pizza, 2);
+    const int id = dm->fiVoteID();
+    view.calls.clear();
+    dm->pVoteUpdate("ABC", "ohne Käse", "mit Käse", pizza, id, 4);
+    EXPECT_EQ(votes(), QStringList{vote("ABC", pizza, 4, "mit Käse")});
+    EXPECT_EQ(counter("ABC", pizza), 2);
+    EXPECT_EQ(view.calls, QStringList{"pGridFill"});
+    EXPECT_EQ(dm->ClientDataSetVote.fieldByName(u"Anzahl").toInteger(), 4);
+
+    // Remarks changed meanwhile elsewhere: nothing happens.
+    dm->pVoteUpdate("ABC", "ohne Käse", "doppelt", pizza, id, 1);
+    EXPECT_EQ(votes(), QStringList{vote("ABC", pizza, 4, "mit Käse")});
+}
+
+TEST_F(VotingTest, DeletingLowersTheVotersCounterByOneEvenBelowZero)
+{
+    addFavourite("XYZ", pizza, 0, 0);
+    const int id = addVote("XYZ", pizza, 4, "");
+    addVote("ABC", pasta, 1, "");
+    addFavourite("ABC", pasta, 7, 0);
+    auto dm = openedDataModule("ABC");
+    gotoVote(*dm, id);
+    dm->pVotedelete();
+    EXPECT_EQ(votes(), QStringList{vote("ABC", pasta, 1, "")});
+    EXPECT_EQ(counter("XYZ", pizza), -1);
+    EXPECT_EQ(counter("ABC", pasta), 7);
+}
+
+TEST_F(VotingTest, DeletingOnAnEmptyListDoesNothing)
+{
+    auto dm = openedDataModule("ABC");
+    view.calls.clear();
+    dm->pVotedelete();
+    EXPECT_TRUE(view.calls.isEmpty());
+}
+
+// Fault: the vote was deleted by its ID alone, and the counter lowered whether or not a row
+// went.
+TEST_F(VotingTest, DeletingAVoteGoneMeanwhileLeavesTheCounter)
+{
+    addFavourite("XYZ", pizza, 4, 0);
+    const int id = addVote("XYZ", pizza, 4, "");
+    auto a = openedDataModule("ABC");
+    auto b = openedDataModule("XYZ");
+    gotoVote(*a, id);
+    gotoVote(*b, id);
+    b->pVotedelete();
+    ASSERT_EQ(counter("XYZ", pizza), 3);
+
+    a->pVotedelete();
+    EXPECT_EQ(counter("XYZ", pizza), 3);
+
+    // The old statements lower it a second time.
+    db::Params params;
+    params.add("Vote_ID").setInteger(id);
+    EXPECT_EQ(otherWorkstation().exec("DELETE FROM vote WHERE ID = :Vote_ID", params), 0u);
+    otherWorkstation().exec("UPDATE favoriten SET Zaehler = Zaehler -1 WHERE Nutzer_Kuerzel = "
+                            "'XYZ'");
+    EXPECT_EQ(counter("XYZ", pizza), 2);
+}
+
+TEST_F(VotingTest, DeletingAnIdNowNamingAnotherVoteLeavesThatVote)
+{
+    const int id = addVote("XYZ", pizza, 1, "");
+    addFavourite("QQQ", pasta, 5, 0);
+    auto a = openedDataModule("ABC");
+    gotoVote(*a, id);
+    // As after a TRUNCATE: the ID now belongs to someone else's vote.
+    execAdmin(QStringLiteral("UPDATE vote SET Nutzer_Kuerzel = 'QQQ', Gerichte_ID = %1 WHERE "
+                             "ID = %2")
+                  .arg(pasta)
+                  .arg(id));
+    a->pVotedelete();
+    EXPECT_EQ(votes(), QStringList{vote("QQQ", pasta, 1, "")});
+    EXPECT_EQ(counter("QQQ", pasta), 5);
+    EXPECT_EQ(a->ClientDataSetVote.fieldByName(u"Kuerzel").text(), "QQQ");
+}
+
+// Fault: two workstations voting with the same short name at once could both find no counter
+// row and both insert one.
+TEST_F(VotingTest, OldWayConcurrentFirstVotesMakeTwoCounterRows)
+{
+    addUser("ABC");
+    TKolmSQLConnection a;
+    a.setParams(otherWorkstation().params());
+    db::Params params;
+    params.add("Gerichte_ID").setInteger(pizza);
+    const QString select = "SELECT ID FROM favoriten WHERE Gerichte_ID = :Gerichte_ID AND "
+                           "Nutzer_Kuerzel = 'ABC'";
+    const QString insert = "INSERT INTO favoriten (Nutzer_Kuerzel,Gerichte_ID,Zaehler) VALUES "
+                           "('ABC', :Gerichte_ID, 1)";
+    EXPECT_TRUE(a.select(select, params).rows.empty());
+    EXPECT_TRUE(otherWorkstation().select(select, params).rows.empty());
+    a.exec(insert, params);
+    otherWorkstation().exec(insert, params);
+    EXPECT_EQ(counterRows("ABC", pizza), 2);
+}
+
+TEST_F(VotingTest, ConcurrentFirstVotesOfOneUserShareOneCounterRow)
+{
+    addUser("ABC");
+    auto dm = openedDataModule("ABC");
+    // The other workstation places its vote the same way, and waits between looking up the
+    // counter row and making it.
+    std::promise<void> looked;
+    TKolmSQLConnection &b = otherWorkstation();
+    std::thread other([&] {
+        b.S_StartTransaction();
+        db::Params params;
+        params.add("Gerichte_ID").setInteger(pizza);
+        b.select("SELECT Kuerzel FROM nutzer WHERE Kuerzel = 'ABC' FOR UPDATE");
+        const bool none = b.select("SELECT ID FROM favoriten WHERE Gerichte_ID = :Gerichte_ID "
+                                   "AND Nutzer_Kuerzel = 'ABC'",
+                                   params)
+                              .rows.empty();
+        looked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (none)
+            b.exec("INSERT INTO favoriten (Nutzer_Kuerzel,Gerichte_ID,Zaehler) VALUES ('ABC', "
+                   ":Gerichte_ID, 2)",
+                   params);
+        b.S_Commit();
+    });
+    looked.get_future().wait();
+    QElapsedTimer waited;
+    waited.start();
+    dm->pVoten("ABC", "", pizza, 3);
+    const qint64 ms = waited.elapsed();
+    other.join();
+    EXPECT_GE(ms, 200);
+    EXPECT_EQ(counterRows("ABC", pizza), 1);
+    EXPECT_EQ(counter("ABC", pizza), 5);
+}
+
+TEST_F(VotingTest, VoteForADishDeletedMeanwhileIsReportedAndChangesNothing)
+{
+    addFavourite("ABC", pasta, 1, 0);
+    auto dm = openedDataModule("ABC");
+    db::Params params;
+    params.add("ID").setInteger(pizza);
+    otherWorkstation().exec("DELETE FROM gerichte WHERE ID = :ID", params);
+    MessageBoxRecorder boxes;
+    view.calls.clear();
+    dm->pVoten("ABC", "", pizza, 2);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("Das Gericht wurde inzwischen gelöscht.\nIhr "
+                                                "Vote wurde nicht gespeichert."));
+    EXPECT_EQ(boxes.last().type, forms::mtError);
+    EXPECT_TRUE(votes().isEmpty());
+    EXPECT_EQ(counterRows("ABC", pizza), 0);
+    EXPECT_EQ(counter("ABC", pasta), 1);
+    EXPECT_TRUE(dm->ClientDataSetVote.isActive());
+    EXPECT_TRUE(dm->ClientDataSetFav.isActive());
+    EXPECT_EQ(view.calls, QStringList{"pGridFill"});
+    EXPECT_TRUE(reportedErrors.isEmpty());
+}
+
+TEST_F(VotingTest, RemarksAreStoredAndShownExactly)
+{
+    auto dm = openedDataModule("ABC");
+    const QString hundred = QString(94, QChar('x')) + QStringLiteral("'\"\\%_;");
+    ASSERT_EQ(hundred.size(), 100);
+    for (const QString &remarks : {hundred, QStringLiteral("ohne 'Zwiebeln' \"bitte\" \\n"),
+                                   QStringLiteral("Żurek, Ω, Ж, ő, 中文")}) {
+        SCOPED_TRACE(remarks.toStdString());
+        dm->pListeleeren();
+        dm->pVoten("ABC", remarks, pizza, 1);
+        EXPECT_EQ(votes(), QStringList{vote("ABC", pizza, 1, remarks)});
+        EXPECT_EQ(dm->ClientDataSetVote.fieldByName(u"Optionen").text(), remarks);
+    }
+}
+
+// The list's tables hold three-byte UTF-8, so characters beyond (emoji) cannot be stored.
+TEST_F(VotingTest, RemarksTheDatabaseCannotHoldAreRefusedWithAMessage)
+{
+    auto dm = openedDataModule("ABC");
+    dm->pVoten("ABC", "scharf", pizza, 1);
+    const int id = dm->fiVoteID();
+    MessageBoxRecorder boxes;
+    dm->pVoten("ABC", QStringLiteral("extra 🌶️"), pasta, 1);
+    dm->pVoteUpdate("ABC", "scharf", QStringLiteral("extra 🌶️"), pizza, id, 2);
+    ASSERT_EQ(boxes.count(), 2);
+    for (const forms::MessageRequest &box : boxes.shown())
+        EXPECT_EQ(box.text, QStringLiteral("Die Anmerkungen enthalten Zeichen, die die Datenbank "
+                                           "nicht speichern kann.\nIhr Vote wurde nicht "
+                                           "gespeichert."));
+    EXPECT_EQ(votes(), QStringList{vote("ABC", pizza, 1, "scharf")});
+    EXPECT_EQ(counterRows("ABC", pasta), 0);
+    EXPECT_TRUE(dm->ClientDataSetVote.isActive());
+}
