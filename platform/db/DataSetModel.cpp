@@ -5,6 +5,8 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/DisplayFormat.h"
 
+#include <utility>
+
 namespace db {
 
 namespace {
@@ -160,8 +162,11 @@ void DataSetModel::reload()
     beginResetModel();
     m_shownColumns = columnsToShow();
     m_rowCount = isActive() ? dataSet()->displayRowCount() : 0;
+    const int previousRow = std::exchange(m_currentRow, currentRowOfDataSet());
+    // Views that follow the current row find it in place when they hear of the reset.
     endResetModel();
-    followCurrentRow();
+    if (m_currentRow != previousRow)
+        emit currentRowChanged(m_currentRow);
 }
 
 // Rows of unchanged number keep their places; values may have changed in any of them.
@@ -184,9 +189,14 @@ void DataSetModel::currentRecordChanged()
                          index(m_currentRow, int(m_shownColumns.size()) - 1));
 }
 
+int DataSetModel::currentRowOfDataSet() const
+{
+    return isActive() ? dataSet()->displayRow() : -1;
+}
+
 void DataSetModel::followCurrentRow()
 {
-    const int row = isActive() ? dataSet()->displayRow() : -1;
+    const int row = currentRowOfDataSet();
     if (row == m_currentRow)
         return;
     m_currentRow = row;

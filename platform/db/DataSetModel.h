@@ -51,6 +51,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 signals:
+    // Also after a reset that left another row current.
     void currentRowChanged(int row);
 
 private:
@@ -61,6 +62,7 @@ private:
     void reload();
     void rowsChanged();
     void currentRecordChanged();
+    int currentRowOfDataSet() const;
     void followCurrentRow();
     QList<GridColumn> columnsToShow() const;
     QString displayText(int row, int column) const;
