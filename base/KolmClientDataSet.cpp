@@ -372,8 +372,9 @@ bool TKolmClientDataSet::Delete()
 {
     disableControls();
     try {
-        bool wasLast = false;
-        if (!eof()) {
+        // At the end already, the current record is the last one.
+        bool wasLast = eof();
+        if (!wasLast) {
             next();
             wasLast = eof();
             if (!wasLast)

@@ -305,6 +305,23 @@ TEST_F(KolmClientDataSetTest, deleteKeepsTheCursorAtTheEndAfterTheLastRecord)
     EXPECT_FALSE(data.controlsDisabled());
 }
 
+TEST_F(KolmClientDataSetTest, deletingTheLastRecordAtTheEndStaysAtTheEnd)
+{
+    addRows(data, 4);
+    data.Last();
+    ASSERT_TRUE(data.eof());
+    EXPECT_TRUE(data.Delete());
+    EXPECT_TRUE(data.eof());
+    EXPECT_EQ(data.fieldByName(u"ID").toInteger(), 3);
+
+    data.setRecNo(2);
+    do
+        data.Delete();
+    while (!data.eof());
+    EXPECT_EQ(data.recordCount(), 1) << "the loop stops after the last record";
+    EXPECT_EQ(data.fieldByName(u"ID").toInteger(), 1);
+}
+
 TEST_F(KolmClientDataSetTest, insertStatementAndParametersFollowTheFields)
 {
     data.append();
