@@ -25,6 +25,10 @@ Value Field::converted(const Value &value) const
 {
     Value converted = value.convertedTo(m_type);
     if (m_type == FieldType::Decimal && !converted.isNull()) {
+        if (m_size < 0 || m_size > Decimal::maxDigits)
+            throw DatabaseError(QStringLiteral("Das Feld '%1' hat die ungültige Stellenzahl %2")
+                                    .arg(m_name)
+                                    .arg(m_size));
         const std::optional<Decimal> scaled = converted.toDecimal().rescaled(m_size);
         if (!scaled)
             throw DatabaseError(
