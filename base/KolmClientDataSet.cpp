@@ -4,10 +4,14 @@
 #include "base/ClipperSQL.h"
 #include "base/KolmSQLQuery.h"
 #include "platform/core/Abort.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/SqlName.h"
 
 #include <QCoreApplication>
 #include <QFile>
+
+#include <algorithm>
+#include <limits>
 
 #include <utility>
 #include <vector>
@@ -35,6 +39,23 @@ QString messageOf(const std::exception &error)
     if (const auto *own = dynamic_cast<const core::Exception *>(&error))
         return own->message();
     return QString::fromUtf8(error.what());
+}
+
+// The record number saved with a status (0 when none is); refused before loading when it is no
+// record number, so that a damaged status leaves the dataset as it is.
+int savedRecordNumber(const db::DataPacket &packet)
+{
+    const auto param = std::find_if(
+        packet.optionalParams.begin(), packet.optionalParams.end(), [](const db::OptionalParam &p) {
+            return p.name.compare(recordNumberParam, Qt::CaseInsensitive) == 0;
+        });
+    if (param == packet.optionalParams.end() || param->value.isNull())
+        return 0;
+    const auto *number = std::get_if<qint64>(&param->value.data());
+    if (!number || *number < 0 || *number > std::numeric_limits<int>::max())
+        throw db::DatabaseError(QStringLiteral("Die gespeicherte Satznummer '%1' ist ungültig")
+                                    .arg(param->value.toText()));
+    return int(*number);
 }
 
 bool isIntegerField(const db::Field &field)
@@ -239,8 +260,7 @@ void TKolmClientDataSet::RestoreDataStatus()
         throw core::Exception(QStringLiteral("Es ist kein Datenstatus gesichert"));
     try {
         aMS->seek(0);
-        loadFromStream(*aMS);
-        restoreRecordNumber();
+        restoreFrom(db::DataPacket::read(*aMS));
     } catch (...) {
         ClearDataStatus();
         throw;
@@ -273,14 +293,15 @@ void TKolmClientDataSet::RestoreDataStatusFromFile()
     bSaveDataOK = false;
     if (sDataStatusFile.isEmpty())
         throw core::Exception(QStringLiteral("Es ist kein Datenstatus in einer Datei gesichert"));
-    loadFromFile(sDataStatusFile);
-    restoreRecordNumber();
+    restoreFrom(db::DataPacket::readFile(sDataStatusFile));
     QFile::remove(sDataStatusFile);
 }
 
-void TKolmClientDataSet::restoreRecordNumber()
+void TKolmClientDataSet::restoreFrom(db::DataPacket packet)
 {
-    setRecNo(int(optionalParam(recordNumberParam).toInteger()));
+    const int recordNumber = savedRecordNumber(packet);
+    loadPacket(std::move(packet));
+    setRecNo(recordNumber);
 }
 
 // ---- statements and parameters ----
@@ -372,8 +393,9 @@ bool TKolmClientDataSet::Delete()
 {
     disableControls();
     try {
-        bool wasLast = false;
-        if (!eof()) {
+        // At the end already, the current record is the last one.
+        bool wasLast = eof();
+        if (!wasLast) {
             next();
             wasLast = eof();
             if (!wasLast)

@@ -94,7 +94,7 @@ protected:
 private:
     template <typename Source> bool appendOne(Source &aSource);
     template <typename Source> bool appendAll(Source &aSource, const QStringList &slFeldNamen);
-    void restoreRecordNumber();
+    void restoreFrom(db::DataPacket packet);
 
     bool FbImmerMetadatenAbrufen = false;
     QString FReconsileInfoTableName;

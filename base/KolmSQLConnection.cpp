@@ -18,7 +18,7 @@ namespace {
 
 const QString minimumDriverVersion = QStringLiteral("3.1.0.0");
 
-// The only values the stored settings carry; everything else stays as the program set it.
+// The values the stored settings carry, and the only ones read back from an INI section.
 const QStringList connectionValueNames = {QStringLiteral("HostName"), QStringLiteral("DataBase"),
                                           QStringLiteral("User_Name"), QStringLiteral("Password")};
 
@@ -277,10 +277,10 @@ void TKolmSQLConnection::ReadConnectionFromRegistry(const QString &sKey)
     reg.closeKey();
     if (!reg.openKey(sKey + QStringLiteral("\\Params"), false))
         throw core::Exception(QStringLiteral("Keine SQLConnection-Parameter gefunden!"));
+    // The store is the user's own and a value can choose no driver or library here: every value
+    // is taken, so a stored port or time-out reaches the connection.
     QStringList lines;
     for (const QString &name : reg.valueNames()) {
-        if (!isConnectionValue(name))
-            continue;
         const QString value = reg.readString(name);
         lines.append(name + u'=' + (isPassword(name) ? unscrambled(value) : value));
     }

@@ -59,8 +59,8 @@ public:
     // Stored connection settings. Below a key of the current user's registry: the slow flag, the
     // thresholds of that flag's set and, under "<key>\Params", HostName, DataBase, User_Name and
     // Password (scrambled). In an INI section: those four values, the password (or with Encode
-    // all four) scrambled. Reading takes only those four values back: a stored value can never
-    // choose a driver or library.
+    // all four) scrambled. Reading the registry takes every value under "<key>\Params"; reading
+    // an INI section only those four.
     bool fConnectionRegistryKeyExists(const QString &sKey) const;
     virtual void SaveConnectionToRegistry(const QString &sKey);
     // Raises when the key or its "\Params" key is missing. Setting bSlowConnection afterwards

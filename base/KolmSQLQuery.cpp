@@ -3,6 +3,7 @@
 #include "base/Clipper.h"
 
 #include "platform/core/Exception.h"
+#include "platform/db/ParsedSql.h"
 #include "platform/db/SqlName.h"
 
 // What tells the four search builders apart.
@@ -41,6 +42,14 @@ void setEmptyToZero(db::Params &params)
         else if (type == db::FieldType::String && param.isNull())
             param.setText(QString());
     }
+}
+
+// Words inside quotes, names and comments are no keywords: a table ORDERS does not cut there.
+void cutAtLastKeyword(QString &sql, QStringView keyword)
+{
+    const qsizetype at = db::lastKeyword(sql, keyword);
+    if (at >= 0)
+        sql.truncate(at);
 }
 
 } // namespace
@@ -182,21 +191,17 @@ void TKolmSQLQuery::SetSQLFindExact(const QString &sTableName, const QStringList
 
 QString TKolmSQLQuery::GetSelectSQL() const
 {
-    QString text = Upper(sqlText()).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (const QString &part : {QStringLiteral("WHERE"), QStringLiteral("ORDER")}) {
-        const qsizetype at = text.lastIndexOf(part);
-        if (at >= 0)
-            text.truncate(at);
-    }
-    return AllTrim(text);
+    // Cut before the line breaks go: a "--" comment ends at its line break.
+    QString text = Upper(sqlText());
+    cutAtLastKeyword(text, u"WHERE");
+    cutAtLastKeyword(text, u"ORDER");
+    return AllTrim(text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
 }
 
 QString TKolmSQLQuery::GetSelectSQL(const QString &sNewTableName) const
 {
     QString text = GetSelectSQL();
-    const qsizetype from = text.lastIndexOf(QStringLiteral("FROM"));
-    if (from >= 0)
-        text.truncate(from);
+    cutAtLastKeyword(text, u"FROM");
     return AllTrim(text) + QStringLiteral(" FROM ") + db::quotedName(Upper(sNewTableName)) + u' ';
 }
 

@@ -40,9 +40,10 @@ public:
     // The statement of FindExact, neither with values nor opened.
     void SetSQLFindExact(const QString &sTableName, const QStringList &aFieldNames);
 
-    // The statement upper-cased on one line, cut before its last WHERE and then its last ORDER.
+    // The statement upper-cased on one line, cut before its last WHERE and then its last ORDER
+    // keyword (words in quotes, names and comments are no keywords).
     QString GetSelectSQL() const;
-    // That text with its FROM part replaced by the new table.
+    // That text with its FROM part (from its last FROM keyword) replaced by the new table.
     QString GetSelectSQL(const QString &sNewTableName) const;
 
     // Replaces the statement and runs it: the rows affected.

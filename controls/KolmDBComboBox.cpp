@@ -155,7 +155,8 @@ void TKolmDBComboBox::SetComboValue(const QString &value)
         if (currentIndex() >= 0)
             return;
     }
-    setEditText(GetComboText());
+    // A list style has no text of its own: showing the text is selecting the entry with it.
+    SetComboText(GetComboText());
 }
 
 void TKolmDBComboBox::SetComboText(const QString &value)

@@ -201,21 +201,46 @@ std::vector<qsizetype> ClientDataSet::bindFields(const std::vector<Field> &colum
         m_dynamicFields = true;
         return mapping;
     }
+    mapping = columnsFor(columns);
+    for (size_t i = 0; i < mapping.size() && takeMetaData; ++i) {
+        Field &field = *m_fields[i];
+        const Field &column = columns[mapping[i]];
+        field.setOrigin(column.originTable(), column.originName(), field.isKey() || column.isKey());
+        if (isTextType(field.type()) && column.size() > 0)
+            field.setSize(column.size());
+    }
+    return mapping;
+}
+
+std::vector<qsizetype> ClientDataSet::columnsFor(const std::vector<Field> &columns) const
+{
+    std::vector<qsizetype> mapping;
     for (const auto &field : m_fields) {
         const auto column = std::find_if(columns.begin(), columns.end(), [&](const Field &c) {
             return sameName(c.name(), field->name());
         });
         if (column == columns.end())
             raise(QStringLiteral("Feld '%1' nicht gefunden").arg(field->name()));
-        if (takeMetaData) {
-            field->setOrigin(column->originTable(), column->originName(),
-                             field->isKey() || column->isKey());
-            if (isTextType(field->type()) && column->size() > 0)
-                field->setSize(column->size());
-        }
         mapping.push_back(qsizetype(column - columns.begin()));
     }
     return mapping;
+}
+
+void ClientDataSet::checkLoadable(const DataPacket &packet) const
+{
+    try {
+        if (!m_fields.empty() && !m_dynamicFields) {
+            rowsFor(packet.rows, columnsFor(packet.fields));
+            return;
+        }
+        for (const QString &name : indexFields()) {
+            if (std::none_of(packet.fields.begin(), packet.fields.end(),
+                             [&](const Field &f) { return sameName(f.name(), name); }))
+                raise(QStringLiteral("Feld '%1' nicht gefunden").arg(name));
+        }
+    } catch (const DatabaseError &error) {
+        raise(QStringLiteral("Die Daten passen nicht zur Datenmenge: %1").arg(error.message()));
+    }
 }
 
 std::vector<StoredRow> ClientDataSet::rowsFor(std::vector<StoredRow> rows,
@@ -424,6 +449,31 @@ bool ClientDataSet::locate(const QString &fieldNames, const QList<Value> &values
         return true;
     }
     return false;
+}
+
+int ClientDataSet::displayRowCount() const
+{
+    return recordCount() + (m_state == DataSetState::Insert ? 1 : 0);
+}
+
+int ClientDataSet::displayRow() const
+{
+    if (m_state == DataSetState::Insert)
+        return int(m_insertPosition);
+    return isEmpty() ? -1 : int(m_position);
+}
+
+Value ClientDataSet::valueAt(int row, qsizetype fieldIndex) const
+{
+    if (fieldIndex < 0 || fieldIndex >= fieldCount())
+        return {};
+    if (row == displayRow())
+        return m_fields[fieldIndex]->value();
+    const bool afterNewRow = m_state == DataSetState::Insert && row > m_insertPosition;
+    const qsizetype position = afterNewRow ? row - 1 : row;
+    if (position < 0 || position >= m_store.count())
+        return {};
+    return m_store.at(position).values.at(fieldIndex);
 }
 
 std::vector<qsizetype> ClientDataSet::columnsNamed(const QString &names) const
@@ -831,7 +881,12 @@ void ClientDataSet::saveToStream(QIODevice &device, PacketFormat format)
 
 void ClientDataSet::loadFromStream(QIODevice &device)
 {
-    DataPacket packet = DataPacket::read(device);
+    loadPacket(DataPacket::read(device));
+}
+
+void ClientDataSet::loadPacket(DataPacket packet)
+{
+    checkLoadable(packet);
     close();
     fire(beforeOpen);
     openWith(std::move(packet));
@@ -854,11 +909,7 @@ void ClientDataSet::saveToFile(const QString &fileName, PacketFormat format)
 
 void ClientDataSet::loadFromFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        raise(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                  .arg(fileName, file.errorString()));
-    loadFromStream(file);
+    loadPacket(DataPacket::readFile(fileName));
 }
 
 void ClientDataSet::setOptionalParam(const QString &name, const Value &value)

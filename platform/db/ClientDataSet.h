@@ -133,6 +133,15 @@ public:
     // The bookmark of row n; 0 outside 1..recordCount().
     Bookmark rowBookmark(int n) const;
 
+    // ---- for views that show every row ----
+    // The rows a view shows: every row, and while inserting the new row at its place too.
+    int displayRowCount() const;
+    // Where a view shows the current row (0 for the first); -1 when there is none.
+    int displayRow() const;
+    // The value of a field in a row a view shows, without moving there; the current row gives
+    // what its fields hold now, pending edits included. Null outside the rows and fields.
+    Value valueAt(int row, qsizetype fieldIndex) const;
+
     // ---- index ----
     // Sorts the rows by one or more fields ("A;B"); empty: the order read and added.
     const QString &indexFieldNames() const { return m_indexFieldNames; }
@@ -174,8 +183,9 @@ public:
 
     // ---- content ----
     // Saving posts a pending edit first. Loading closes the dataset and opens it again with the
-    // loaded rows, change log and optional parameters; files are written readable by their owner
-    // only unless they exist already.
+    // loaded rows, change log and optional parameters; damaged content, or content the fields
+    // kept across closing cannot take, raises DatabaseError and leaves the dataset as it was.
+    // Files are written readable by their owner only unless they exist already.
     void saveToStream(QIODevice &device, PacketFormat format);
     void loadFromStream(QIODevice &device);
     void saveToFile(const QString &fileName, PacketFormat format);
@@ -197,6 +207,8 @@ protected:
     // Fetches from the provider: the before-fetch handler, the provider, the after-fetch
     // handler. Opening asks for the metadata, refreshing does not.
     virtual DataPacket doGetRecords(FetchOptions options);
+    // Loads content that DataPacket::read or readFile gave, as loadFromStream does.
+    void loadPacket(DataPacket packet);
 
 private:
     friend class DataSource;
@@ -207,6 +219,11 @@ private:
 
     void openWith(DataPacket packet);
     std::vector<qsizetype> bindFields(const std::vector<Field> &columns, bool takeMetaData);
+    // The column of each field kept across closing; raises when one is missing.
+    std::vector<qsizetype> columnsFor(const std::vector<Field> &columns) const;
+    // Refuses loaded content that the fields kept across closing cannot take, or that lacks a
+    // field of the index, before anything changes.
+    void checkLoadable(const DataPacket &packet) const;
     std::vector<StoredRow> rowsFor(std::vector<StoredRow> rows,
                                    const std::vector<qsizetype> &columns) const;
     std::vector<qsizetype> keyColumns() const;

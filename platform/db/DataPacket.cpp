@@ -3,6 +3,7 @@
 #include "platform/db/DatabaseError.h"
 
 #include <QDataStream>
+#include <QFile>
 #include <QIODevice>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -69,6 +70,11 @@ const std::array<const char *, 13> typeNames = {"Unknown", "String",   "Memo",  
                                                 "Int32",   "Int64",    "Float", "Decimal", "Date",
                                                 "Time",    "DateTime", "Blob"};
 
+template <typename T> std::optional<Value> validValue(const T &value)
+{
+    return value.isValid() ? std::optional<Value>(value) : std::nullopt;
+}
+
 // Values in a portable text form: numbers in the SQL form, dates and times in ISO form.
 QString portableText(const Value &value)
 {
@@ -95,48 +101,53 @@ QString portableText(const Value &value)
     return {};
 }
 
-Value valueFromPortable(Kind kind, const QString &text)
+// Base64 text as written by the forms; anything else is damage.
+std::optional<QByteArray> fromBase64(const QString &text)
+{
+    QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? std::optional<QByteArray>(std::move(*decoded)) : std::nullopt;
+}
+
+// The value a text of the kind stands for; nothing when it is no value of that kind (an invalid
+// date or time would otherwise become null).
+std::optional<Value> portableValue(Kind kind, const QString &text)
 {
     bool ok = true;
-    Value value;
     switch (kind) {
     case Kind::Null:
-        break;
-    case Kind::Integer:
-        value = text.toLongLong(&ok);
-        break;
-    case Kind::Float:
-        value = text.toDouble(&ok);
-        break;
-    case Kind::Decimal: {
-        const std::optional<db::Decimal> decimal = db::Decimal::fromString(text);
-        ok = decimal.has_value();
-        value = decimal.value_or(db::Decimal());
-        break;
+        return Value();
+    case Kind::Integer: {
+        const qint64 integer = text.toLongLong(&ok);
+        return ok ? std::optional<Value>(integer) : std::nullopt;
     }
+    case Kind::Float: {
+        const double number = text.toDouble(&ok);
+        return ok ? std::optional<Value>(number) : std::nullopt;
+    }
+    case Kind::Decimal:
+        return db::Decimal::fromString(text);
     case Kind::Date:
-        value = QDate::fromString(text, Qt::ISODate);
-        ok = std::get<QDate>(value.data()).isValid();
-        break;
+        return validValue(QDate::fromString(text, Qt::ISODate));
     case Kind::Time:
-        value = QTime::fromString(text, Qt::ISODateWithMs);
-        ok = std::get<QTime>(value.data()).isValid();
-        break;
+        return validValue(QTime::fromString(text, Qt::ISODateWithMs));
     case Kind::DateTime:
-        value = QDateTime::fromString(text, Qt::ISODateWithMs);
-        ok = std::get<QDateTime>(value.data()).isValid();
-        break;
+        return validValue(QDateTime::fromString(text, Qt::ISODateWithMs));
     case Kind::String:
-        value = text;
-        break;
+        return Value(text);
     case Kind::Bytes:
-        value = QByteArray::fromBase64(text.toLatin1());
-        break;
+        return fromBase64(text);
     }
-    if (!ok)
+    return std::nullopt;
+}
+
+Value valueFromPortable(Kind kind, const QString &text)
+{
+    const std::optional<Value> value = portableValue(kind, text);
+    if (!value)
         raiseDamaged(QStringLiteral("'%1' ist kein Wert der Art %2")
                          .arg(text, QString::fromLatin1(kindNames[size_t(kind)])));
-    return value;
+    return *value;
 }
 
 Kind kindNamed(const QString &name)
@@ -170,6 +181,31 @@ QString flag(bool value)
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+bool flagFrom(const QString &text)
+{
+    if (text != u"0" && text != u"1")
+        raiseDamaged(QStringLiteral("'%1' ist kein Schalterwert").arg(text));
+    return text == u"1";
+}
+
+// A whole number as the forms write it; anything else is damage.
+int numberFrom(const QString &text)
+{
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok)
+        raiseDamaged(QStringLiteral("'%1' ist keine ganze Zahl").arg(text));
+    return number;
+}
+
+FieldAlignment alignmentFrom(const QString &text)
+{
+    const int alignment = numberFrom(text);
+    if (alignment < int(FieldAlignment::Left) || alignment > int(FieldAlignment::Center))
+        raiseDamaged(QStringLiteral("unbekannte Ausrichtung %1").arg(alignment));
+    return FieldAlignment(alignment);
+}
+
 const std::vector<Attribute> &fieldAttributes()
 {
     static const std::vector<Attribute> attributes = {
@@ -178,35 +214,113 @@ const std::vector<Attribute> &fieldAttributes()
         {"originName", [](const Field &f) { return f.originName(); },
          [](Field &f, const QString &v) { f.setOrigin(f.originTable(), v, f.isKey()); }},
         {"key", [](const Field &f) { return flag(f.isKey()); },
-         [](Field &f, const QString &v) { f.setKey(v == u'1'); }},
+         [](Field &f, const QString &v) { f.setKey(flagFrom(v)); }},
         {"inUpdate", [](const Field &f) { return flag(f.inUpdate()); },
-         [](Field &f, const QString &v) { f.setInUpdate(v == u'1'); }},
+         [](Field &f, const QString &v) { f.setInUpdate(flagFrom(v)); }},
         {"readOnly", [](const Field &f) { return flag(f.isReadOnly()); },
-         [](Field &f, const QString &v) { f.setReadOnly(v == u'1'); }},
+         [](Field &f, const QString &v) { f.setReadOnly(flagFrom(v)); }},
         {"required", [](const Field &f) { return flag(f.isRequired()); },
-         [](Field &f, const QString &v) { f.setRequired(v == u'1'); }},
+         [](Field &f, const QString &v) { f.setRequired(flagFrom(v)); }},
         {"displayLabel", [](const Field &f) { return f.displayLabel(); },
          [](Field &f, const QString &v) { f.setDisplayLabel(v); }},
         {"displayFormat", [](const Field &f) { return f.displayFormat(); },
          [](Field &f, const QString &v) { f.setDisplayFormat(v); }},
         {"currency", [](const Field &f) { return flag(f.isCurrency()); },
-         [](Field &f, const QString &v) { f.setCurrency(v == u'1'); }},
+         [](Field &f, const QString &v) { f.setCurrency(flagFrom(v)); }},
         {"alignment", [](const Field &f) { return QString::number(int(f.alignment())); },
-         [](Field &f, const QString &v) { f.setAlignment(FieldAlignment(v.toInt() % 3)); }},
+         [](Field &f, const QString &v) { f.setAlignment(alignmentFrom(v)); }},
         {"editMask", [](const Field &f) { return f.editMask(); },
          [](Field &f, const QString &v) { f.setEditMask(v); }},
     };
     return attributes;
 }
 
+// The kind of the values a field of the type holds; Null for a field that holds any kind.
+Kind kindHeldBy(FieldType type)
+{
+    switch (type) {
+    case FieldType::Unknown:
+        return Kind::Null;
+    case FieldType::String:
+    case FieldType::Memo:
+        return Kind::String;
+    case FieldType::Int8:
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::Int64:
+        return Kind::Integer;
+    case FieldType::Float:
+        return Kind::Float;
+    case FieldType::Decimal:
+        return Kind::Decimal;
+    case FieldType::Date:
+        return Kind::Date;
+    case FieldType::Time:
+        return Kind::Time;
+    case FieldType::DateTime:
+        return Kind::DateTime;
+    case FieldType::Blob:
+        return Kind::Bytes;
+    }
+    return Kind::Null;
+}
+
+// Both forms write every value as its field holds it: a value of another kind or out of the
+// field's range comes from a damaged file, not from a dataset.
+Value fitted(const Field &field, const Value &value)
+{
+    const Kind held = kindHeldBy(field.type());
+    if (value.isNull() || held == Kind::Null)
+        return value;
+    try {
+        if (kindOf(value) == held)
+            return field.converted(value);
+    } catch (const DatabaseError &) {
+        // out of the field's range: refused below
+    }
+    raiseDamaged(QStringLiteral("der Wert '%1' passt nicht zum Feld '%2' (%3)")
+                     .arg(portableText(value), field.name(),
+                          QString::fromLatin1(typeNames[size_t(field.type())])));
+}
+
+// A size counts characters or digits after the point; a Decimal keeps at most its maximum.
+void checkSize(const Field &field)
+{
+    const bool decimal = field.type() == FieldType::Decimal;
+    if (field.size() < 0 || field.precision() < 0 || (decimal && field.size() > Decimal::maxDigits))
+        raiseDamaged(QStringLiteral("das Feld '%1' hat die ungültige Größe %2 (Stellen %3)")
+                         .arg(field.name())
+                         .arg(field.size())
+                         .arg(field.precision()));
+}
+
 // A row carries a value for every field, and a changed row also its values as read: without them
 // its change could be neither written back nor cancelled.
-void checkRow(const StoredRow &row, size_t columns)
+void checkRow(StoredRow &row, const std::vector<Field> &fields)
 {
+    const size_t columns = fields.size();
     const size_t original = row.status == RowStatus::Modified ? columns : 0;
     if (row.values.size() != columns ||
         (row.original.size() != original && row.original.size() != columns))
         raiseDamaged(QStringLiteral("eine Zeile hat nicht %1 Werte").arg(columns));
+    for (RowValues *values : {&row.values, &row.original}) {
+        for (size_t i = 0; i < values->size(); ++i)
+            (*values)[i] = fitted(fields[i], (*values)[i]);
+    }
+}
+
+// What both forms read is checked alike, so that they take and refuse the same content.
+void checkContent(DataPacket &packet)
+{
+    for (StoredRow &row : packet.rows)
+        checkRow(row, packet.fields);
+}
+
+// A field definition with its attributes; its default value is given once its size is known good.
+void setDefault(Field &field, const Value &value)
+{
+    checkSize(field);
+    field.setDefaultValue(fitted(field, value));
 }
 
 // ---- binary form ----
@@ -263,7 +377,7 @@ void writeBinary(QIODevice &device, const DataPacket &packet)
     }
     out << quint32(packet.rows.size());
     for (const StoredRow &row : packet.rows) {
-        out << quint8(row.status) << row.deleted;
+        out << quint8(row.status) << quint8(row.deleted);
         writeValues(out, row.values);
         writeValues(out, row.original);
     }
@@ -292,7 +406,7 @@ DataPacket readBinary(QIODevice &device)
             in >> text;
             attribute.set(field, text);
         }
-        field.setDefaultValue(readValue(in));
+        setDefault(field, readValue(in));
         packet.fields.push_back(std::move(field));
     }
     quint32 paramCount = 0;
@@ -308,13 +422,14 @@ DataPacket readBinary(QIODevice &device)
     for (quint32 i = 0; i < rowCount && in.status() == QDataStream::Ok; ++i) {
         StoredRow row;
         quint8 status = 0;
-        in >> status >> row.deleted;
+        quint8 deleted = 0;
+        in >> status >> deleted;
         if (status > quint8(RowStatus::Inserted))
             raiseDamaged(QStringLiteral("unbekannter Zeilenstatus %1").arg(status));
         row.status = RowStatus(status);
+        row.deleted = flagFrom(QString::number(deleted));
         row.values = readValues(in);
         row.original = readValues(in);
-        checkRow(row, packet.fields.size());
         packet.rows.push_back(std::move(row));
     }
     if (in.status() != QDataStream::Ok)
@@ -336,6 +451,41 @@ bool needsBase64(const QString &text)
     });
 }
 
+QString base64Text(const QString &text)
+{
+    return QString::fromLatin1(text.toUtf8().toBase64());
+}
+
+QString fromBase64Text(const QString &base64)
+{
+    const std::optional<QByteArray> bytes = fromBase64(base64);
+    if (!bytes)
+        raiseDamaged(QStringLiteral("'%1' ist kein Base64-Text").arg(base64));
+    return QString::fromUtf8(*bytes);
+}
+
+QString base64Name(const QString &name)
+{
+    return name + QStringLiteral("-base64");
+}
+
+// Names and other texts of attributes that XML cannot carry unchanged travel as Base64 in an
+// attribute of their own, "<name>-base64".
+void writeTextAttribute(QXmlStreamWriter &xml, const QString &name, const QString &text)
+{
+    if (needsBase64(text))
+        xml.writeAttribute(base64Name(name), base64Text(text));
+    else
+        xml.writeAttribute(name, text);
+}
+
+QString textAttribute(const QXmlStreamAttributes &attributes, const QString &name)
+{
+    if (attributes.hasAttribute(base64Name(name)))
+        return fromBase64Text(attributes.value(base64Name(name)).toString());
+    return attributes.value(name).toString();
+}
+
 void writeXmlValue(QXmlStreamWriter &xml, const Value &value)
 {
     const Kind kind = kindOf(value);
@@ -344,7 +494,7 @@ void writeXmlValue(QXmlStreamWriter &xml, const Value &value)
     const QString text = portableText(value);
     if (kind == Kind::String && needsBase64(text)) {
         xml.writeAttribute(QStringLiteral("encoding"), QStringLiteral("base64"));
-        xml.writeCharacters(QString::fromLatin1(text.toUtf8().toBase64()));
+        xml.writeCharacters(base64Text(text));
     } else {
         xml.writeCharacters(text);
     }
@@ -361,13 +511,13 @@ void writeXml(QIODevice &device, const DataPacket &packet)
     xml.writeStartElement(QStringLiteral("FIELDS"));
     for (const Field &field : packet.fields) {
         xml.writeStartElement(QStringLiteral("FIELD"));
-        xml.writeAttribute(QStringLiteral("name"), field.name());
+        writeTextAttribute(xml, QStringLiteral("name"), field.name());
         xml.writeAttribute(QStringLiteral("type"),
                            QString::fromLatin1(typeNames[size_t(field.type())]));
         xml.writeAttribute(QStringLiteral("size"), QString::number(field.size()));
         xml.writeAttribute(QStringLiteral("precision"), QString::number(field.precision()));
         for (const Attribute &attribute : fieldAttributes())
-            xml.writeAttribute(QString::fromLatin1(attribute.name), attribute.get(field));
+            writeTextAttribute(xml, QString::fromLatin1(attribute.name), attribute.get(field));
         writeXmlValue(xml, field.defaultValue());
         xml.writeEndElement();
     }
@@ -375,7 +525,7 @@ void writeXml(QIODevice &device, const DataPacket &packet)
     xml.writeStartElement(QStringLiteral("PARAMS"));
     for (const OptionalParam &param : packet.optionalParams) {
         xml.writeStartElement(QStringLiteral("PARAM"));
-        xml.writeAttribute(QStringLiteral("name"), param.name);
+        writeTextAttribute(xml, QStringLiteral("name"), param.name);
         writeXmlValue(xml, param.value);
         xml.writeEndElement();
     }
@@ -420,7 +570,7 @@ public:
             packet.fields.push_back(readField());
         enter(u"PARAMS");
         while (nextChild(u"PARAM")) {
-            OptionalParam param{m_xml.attributes().value(QLatin1String("name")).toString(), {}};
+            OptionalParam param{textAttribute(m_xml.attributes(), QStringLiteral("name")), {}};
             enter(u"VALUE");
             param.value = readValueBody();
             leave();
@@ -428,7 +578,7 @@ public:
         }
         enter(u"ROWS");
         while (nextChild(u"ROW"))
-            packet.rows.push_back(readRow(packet.fields.size()));
+            packet.rows.push_back(readRow());
         return packet;
     }
 
@@ -436,19 +586,19 @@ private:
     Field readField()
     {
         const QXmlStreamAttributes attributes = m_xml.attributes();
-        Field field(attributes.value(QLatin1String("name")).toString(),
+        Field field(textAttribute(attributes, QStringLiteral("name")),
                     typeNamed(attributes.value(QLatin1String("type")).toString()),
-                    attributes.value(QLatin1String("size")).toInt(),
-                    attributes.value(QLatin1String("precision")).toInt());
+                    numberFrom(attributes.value(QLatin1String("size")).toString()),
+                    numberFrom(attributes.value(QLatin1String("precision")).toString()));
         for (const Attribute &attribute : fieldAttributes())
-            attribute.set(field, attributes.value(QLatin1String(attribute.name)).toString());
+            attribute.set(field, textAttribute(attributes, QString::fromLatin1(attribute.name)));
         enter(u"VALUE");
-        field.setDefaultValue(readValueBody());
+        setDefault(field, readValueBody());
         leave();
         return field;
     }
 
-    StoredRow readRow(size_t columns)
+    StoredRow readRow()
     {
         StoredRow row;
         const QStringView status = m_xml.attributes().value(QLatin1String("status"));
@@ -456,7 +606,7 @@ private:
         if (name == std::end(rowStatusNames))
             raiseDamaged(QStringLiteral("unbekannter Zeilenstatus '%1'").arg(status));
         row.status = RowStatus(name - std::begin(rowStatusNames));
-        row.deleted = m_xml.attributes().value(QLatin1String("deleted")) == u"1";
+        row.deleted = flagFrom(m_xml.attributes().value(QLatin1String("deleted")).toString());
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == u"VALUE") {
                 row.values.push_back(readValueBody());
@@ -467,7 +617,6 @@ private:
                 raiseDamaged(QStringLiteral("unerwartetes Element '%1'").arg(m_xml.name()));
             }
         }
-        checkRow(row, columns);
         return row;
     }
 
@@ -480,7 +629,7 @@ private:
         if (m_xml.hasError())
             raiseDamaged(m_xml.errorString());
         if (base64)
-            text = QString::fromUtf8(QByteArray::fromBase64(text.toLatin1()));
+            text = fromBase64Text(text);
         return valueFromPortable(kind, text);
     }
 
@@ -520,11 +669,24 @@ void DataPacket::write(QIODevice &device, PacketFormat format) const
 
 DataPacket DataPacket::read(QIODevice &device)
 {
+    DataPacket packet;
     if (device.peek(binaryMagic.size()) == binaryMagic) {
         device.read(binaryMagic.size());
-        return readBinary(device);
+        packet = readBinary(device);
+    } else {
+        packet = XmlPacketReader(device).read();
     }
-    return XmlPacketReader(device).read();
+    checkContent(packet);
+    return packet;
+}
+
+DataPacket DataPacket::readFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DatabaseError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                                .arg(fileName, file.errorString()));
+    return read(file);
 }
 
 } // namespace db

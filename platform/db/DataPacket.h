@@ -26,8 +26,10 @@ struct OptionalParam
 
 // The whole content of a client dataset: its field definitions, its rows with their change log,
 // and its optional parameters. It travels from a provider to a dataset, and is saved and loaded
-// in a binary form or an XML form, both our own. Reading either form raises DatabaseError with a
-// German message when the data is damaged; nothing is taken over then.
+// in a binary form or an XML form, both our own, which carry the same content (names and texts
+// with control characters too). Reading either form raises DatabaseError with a German message
+// when the data is damaged: a value not of its field's kind or out of its range, a size no field
+// can have; both forms refuse alike, and nothing is taken over then.
 struct DataPacket
 {
     std::vector<Field> fields; // definitions only
@@ -40,6 +42,7 @@ struct DataPacket
     void write(QIODevice &device, PacketFormat format) const;
     // Recognises the form by its beginning.
     static DataPacket read(QIODevice &device);
+    static DataPacket readFile(const QString &fileName);
 };
 
 } // namespace db

@@ -93,7 +93,7 @@ std::optional<Decimal> Decimal::fromDouble(double value)
 
 std::optional<Decimal> Decimal::rescaled(int scale) const
 {
-    if (scale > maxDigits)
+    if (scale < 0 || scale > maxDigits)
         return std::nullopt; // checked first: a larger power of ten overflows
     if (scale >= m_scale) {
         const __int128 factor = powerOfTen(scale - m_scale);

@@ -29,7 +29,7 @@ public:
     bool isZero() const { return m_units == 0; }
 
     // Rounded (half away from zero) or padded to the given digits after the point; nothing when
-    // the padded value would exceed maxDigits.
+    // the digits are not within 0..maxDigits or the padded value would exceed maxDigits.
     std::optional<Decimal> rescaled(int scale) const;
 
     QString toString() const;                            // SQL form: "-12.50"

@@ -25,6 +25,10 @@ Value Field::converted(const Value &value) const
 {
     Value converted = value.convertedTo(m_type);
     if (m_type == FieldType::Decimal && !converted.isNull()) {
+        if (m_size < 0 || m_size > Decimal::maxDigits)
+            throw DatabaseError(QStringLiteral("Das Feld '%1' hat die ungültige Stellenzahl %2")
+                                    .arg(m_name)
+                                    .arg(m_size));
         const std::optional<Decimal> scaled = converted.toDecimal().rescaled(m_size);
         if (!scaled)
             throw DatabaseError(
@@ -60,19 +64,19 @@ void Field::setText(const QString &text)
     setValue(!holdsText && text.trimmed().isEmpty() ? Value() : Value(text));
 }
 
-QString Field::displayText() const
+QString Field::displayText(const Value &value) const
 {
     if (m_type == FieldType::Blob)
-        return isNull() ? QStringLiteral("(blob)") : QStringLiteral("(BLOB)");
+        return value.isNull() ? QStringLiteral("(blob)") : QStringLiteral("(BLOB)");
     if (m_type == FieldType::Memo)
-        return isNull() ? QStringLiteral("(memo)") : QStringLiteral("(MEMO)");
-    if (isNull())
+        return value.isNull() ? QStringLiteral("(memo)") : QStringLiteral("(MEMO)");
+    if (value.isNull())
         return {};
     if (!m_displayFormat.isEmpty())
-        return formatted(m_value, m_type, m_displayFormat);
+        return formatted(value, m_type, m_displayFormat);
     if (m_currency && isNumericType(m_type))
-        return QLocale().toCurrencyString(m_value.toDouble(), QString(), 2);
-    return text();
+        return QLocale().toCurrencyString(value.toDouble(), QString(), 2);
+    return value.toText();
 }
 
 bool Field::isValidChar(QChar c) const

@@ -2,6 +2,8 @@
 
 #include "platform/db/SqlName.h"
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -54,6 +56,33 @@ qsizetype skipNonCode(const QString &sql, qsizetype i)
     if (c == u'/' && next == u'*')
         return skipBlockComment(sql, i);
     return i;
+}
+
+namespace {
+
+// The end of the word (a name, or a ":Name" parameter) that starts at i; i when none starts there.
+qsizetype wordEnd(const QString &sql, qsizetype i)
+{
+    qsizetype end = sql[i] == u':' ? i + 1 : i;
+    while (end < sql.size() && isNameChar(sql[end]))
+        ++end;
+    return end;
+}
+
+} // namespace
+
+qsizetype lastKeyword(const QString &sql, QStringView keyword)
+{
+    qsizetype found = -1;
+    for (qsizetype i = 0; i < sql.size();) {
+        const qsizetype skipped = skipNonCode(sql, i);
+        const qsizetype end = skipped != i ? skipped : wordEnd(sql, i);
+        if (skipped == i &&
+            QStringView(sql).mid(i, end - i).compare(keyword, Qt::CaseInsensitive) == 0)
+            found = i;
+        i = std::max(end, i + 1);
+    }
+    return found;
 }
 
 ParsedSql parseSql(const QString &sql)

@@ -19,4 +19,8 @@ ParsedSql parseSql(const QString &sql);
 // The end of a quoted text, backquoted name or comment starting at i, or i when none starts there.
 qsizetype skipNonCode(const QString &sql, qsizetype i);
 
+// Where the keyword last stands as a whole word of the statement's code (letter case aside), not
+// inside quotes, backquoted names, comments, longer names or ":Name" parameters; -1 when nowhere.
+qsizetype lastKeyword(const QString &sql, QStringView keyword);
+
 } // namespace db

@@ -108,8 +108,12 @@ qint64 Value::toInteger() const
         return 0;
     if (const auto *integer = std::get_if<qint64>(&m_data))
         return *integer;
-    if (const auto *number = std::get_if<double>(&m_data))
-        return qRound64(*number);
+    if (const auto *number = std::get_if<double>(&m_data)) {
+        // Beyond 64 bits (and for NaN) rounding has no defined result.
+        constexpr double limit = 0x1p63;
+        if (*number >= -limit && *number < limit)
+            return qRound64(*number);
+    }
     if (const auto *decimal = std::get_if<Decimal>(&m_data)) {
         if (const auto rounded = decimal->rescaled(0))
             if (const auto integer = rounded->toInteger())

@@ -1,6 +1,7 @@
 #include "platform/forms/OpenPictureDialog.h"
 
 #include "platform/graphics/PictureMemory.h"
+#include "platform/graphics/PictureReader.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -24,7 +25,8 @@ QPixmap previewOf(const QString &fileName)
 {
     QImageReader reader(fileName);
     const QSize size = reader.size();
-    if (!size.isValid() || !graphics::fitsPictureMemory(size))
+    if (!size.isValid() ||
+        !graphics::fitsPictureMemory(size, graphics::decodingBytesPerPixel(reader)))
         return {};
     reader.setScaledSize(size.scaled(kPreviewSize, kPreviewSize, Qt::KeepAspectRatio));
     return QPixmap::fromImage(reader.read());

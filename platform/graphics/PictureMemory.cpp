@@ -2,6 +2,8 @@
 
 #include "platform/graphics/GraphicsErrors.h"
 
+#include <algorithm>
+
 namespace graphics {
 
 bool fitsPictureMemory(QSize size, int bytesPerPixel)
@@ -11,13 +13,26 @@ bool fitsPictureMemory(QSize size, int bytesPerPixel)
            qint64(size.width()) * size.height() <= kMaxPictureBytes / bytesPerPixel;
 }
 
+int bytesPerPixel(QImage::Format format)
+{
+    const auto bitsOf = [](int f) {
+        return int(QImage::toPixelFormat(QImage::Format(f)).bitsPerPixel());
+    };
+    int bits = bitsOf(format);
+    if (format == QImage::Format_Invalid) {
+        for (int f = QImage::Format_Mono; f < QImage::NImageFormats; ++f)
+            bits = std::max(bits, bitsOf(f));
+    }
+    return std::max(1, (bits + 7) / 8);
+}
+
 QImage newPicture(QSize size, QImage::Format format)
 {
     if (size.width() <= 0 || size.height() <= 0)
         throw EInvalidGraphic(QStringLiteral("Das Bild hat keine Fläche (%1 x %2 Pixel).")
                                   .arg(size.width())
                                   .arg(size.height()));
-    if (!fitsPictureMemory(size))
+    if (!fitsPictureMemory(size, bytesPerPixel(format)))
         throw EInvalidGraphic(QStringLiteral("Das Bild ist zu groß (%1 x %2 Pixel).")
                                   .arg(size.width())
                                   .arg(size.height()));

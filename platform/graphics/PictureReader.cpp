@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace graphics {
 namespace {
 
@@ -30,7 +32,7 @@ QImage readPicture(QImageReader &reader)
     // Also caps formats whose header does not tell the size up front.
     QImageReader::setAllocationLimit(int(kMaxPictureBytes / (1024 * 1024)));
     const QSize announced = reader.size();
-    if (announced.isValid() && !fitsPictureMemory(announced))
+    if (announced.isValid() && !fitsPictureMemory(announced, decodingBytesPerPixel(reader)))
         throw EInvalidGraphic(QStringLiteral("Das Bild ist zu groß (%1 x %2 Pixel).")
                                   .arg(announced.width())
                                   .arg(announced.height()));
@@ -47,6 +49,11 @@ QImage readPicture(QImageReader &reader)
 }
 
 } // namespace
+
+int decodingBytesPerPixel(const QImageReader &reader)
+{
+    return std::max(bytesPerPixel(reader.imageFormat()), bytesPerPixel(QImage::Format_ARGB32));
+}
 
 QImage readPictureFile(const QString &fileName)
 {

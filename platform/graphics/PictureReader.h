@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+class QImageReader;
+
 namespace graphics {
 
 // Decoding of outside picture data under the memory limit of PictureMemory.h: a header that
@@ -11,5 +13,10 @@ namespace graphics {
 // EInvalidGraphic with a German reason.
 QImage readPictureFile(const QString &fileName);
 QImage readPictureBytes(const QByteArray &bytes, const QByteArray &format = {});
+
+// Bytes per pixel that decoding the reader's picture takes, known before anything is decoded: of
+// the format the decoder fills, or of the 32-bit format every picture is converted to for work,
+// whichever is wider.
+int decodingBytesPerPixel(const QImageReader &reader);
 
 } // namespace graphics

@@ -4,8 +4,8 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 
-#include <algorithm>
 #include <optional>
 
 namespace ini {
@@ -26,13 +26,21 @@ public:
     void save(const QString &fileName) const;
 
     std::optional<int> sectionHeader(const QString &section) const;
-    int sectionEnd(int header) const;
     std::optional<int> keyLine(const QString &section, const QString &key) const;
     QList<Entry> entries(const QString &section) const;
+    std::optional<Entry> entry(const QString &section, const QString &key) const;
 
     void write(const QString &section, const QString &key, const QString &value);
 
 private:
+    // The lines of a section's body: from after its header up to the next header.
+    struct Body
+    {
+        int first;
+        int end;
+    };
+    std::optional<Body> body(const QString &section) const;
+
     QStringList m_lines;
     QString m_lineEnd = QStringLiteral("\n");
     bool m_existed = false;
@@ -119,50 +127,65 @@ void Profile::save(const QString &fileName) const
 
 std::optional<int> Profile::sectionHeader(const QString &section) const
 {
+    const QString wanted = section.trimmed();
     for (int i = 0; i < m_lines.size(); ++i) {
         const std::optional<QString> name = headerName(m_lines[i]);
-        if (name && sameName(*name, section.trimmed()))
+        if (name && sameName(*name, wanted))
             return i;
     }
     return std::nullopt;
 }
 
-int Profile::sectionEnd(int header) const
-{
-    int line = header + 1;
-    while (line < m_lines.size() && !headerName(m_lines[line]))
-        ++line;
-    return line;
-}
-
-std::optional<int> Profile::keyLine(const QString &section, const QString &key) const
+std::optional<Profile::Body> Profile::body(const QString &section) const
 {
     const std::optional<int> header = sectionHeader(section);
     if (!header)
         return std::nullopt;
-    for (int i = *header + 1; i < sectionEnd(*header); ++i) {
+    int end = *header + 1;
+    while (end < m_lines.size() && !headerName(m_lines[end]))
+        ++end;
+    return Body{*header + 1, end};
+}
+
+std::optional<int> Profile::keyLine(const QString &section, const QString &key) const
+{
+    const std::optional<Body> lines = body(section);
+    if (!lines)
+        return std::nullopt;
+    const QString wanted = key.trimmed();
+    for (int i = lines->first; i < lines->end; ++i) {
         const std::optional<Entry> entry = entryOf(m_lines[i]);
-        if (entry && sameName(entry->key, key.trimmed()))
+        if (entry && sameName(entry->key, wanted))
             return i;
     }
     return std::nullopt;
 }
 
+// The first of several lines with the same key is the one that counts.
 QList<Entry> Profile::entries(const QString &section) const
 {
     QList<Entry> found;
-    const std::optional<int> header = sectionHeader(section);
-    if (!header)
+    const std::optional<Body> lines = body(section);
+    if (!lines)
         return found;
-    for (int i = *header + 1; i < sectionEnd(*header); ++i) {
-        const std::optional<Entry> entry = entryOf(m_lines[i]);
-        const bool seen = entry && std::any_of(found.begin(), found.end(), [&](const Entry &e) {
-                              return sameName(e.key, entry->key);
-                          });
-        if (entry && !seen)
-            found.append(*entry);
+    QSet<QString> seen;
+    for (int i = lines->first; i < lines->end; ++i) {
+        std::optional<Entry> entry = entryOf(m_lines[i]);
+        if (!entry)
+            continue;
+        const QString name = entry->key.toCaseFolded();
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        found.append(std::move(*entry));
     }
     return found;
+}
+
+std::optional<Entry> Profile::entry(const QString &section, const QString &key) const
+{
+    const std::optional<int> line = keyLine(section, key);
+    return line ? entryOf(m_lines[*line]) : std::nullopt;
 }
 
 void Profile::write(const QString &section, const QString &key, const QString &value)
@@ -172,9 +195,9 @@ void Profile::write(const QString &section, const QString &key, const QString &v
         return;
     }
     const QString entry = key.trimmed() + u'=' + value;
-    if (const std::optional<int> header = sectionHeader(section)) {
-        int after = *header;
-        for (int i = *header + 1; i < sectionEnd(*header); ++i) {
+    if (const std::optional<Body> lines = body(section)) {
+        int after = lines->first - 1;
+        for (int i = lines->first; i < lines->end; ++i) {
             if (!m_lines[i].trimmed().isEmpty())
                 after = i;
         }
@@ -235,12 +258,8 @@ IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 QString IniFile::readString(const QString &section, const QString &key,
                             const QString &defaultValue) const
 {
-    const Profile profile = Profile::load(m_fileName);
-    for (const Entry &entry : profile.entries(section)) {
-        if (sameName(entry.key, key.trimmed()))
-            return entry.value;
-    }
-    return defaultValue;
+    const std::optional<Entry> entry = Profile::load(m_fileName).entry(section, key);
+    return entry ? entry->value : defaultValue;
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const

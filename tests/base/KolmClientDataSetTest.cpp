@@ -16,6 +16,8 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+
 using db::FieldType;
 
 namespace {
@@ -279,6 +281,51 @@ TEST_F(KolmClientDataSetTest, theDataStatusFileIsPrivateAndGoneAfterRestoring)
     EXPECT_FALSE(QFile::exists(damaged)) << "a newer status replaces the older file";
 }
 
+TEST_F(KolmClientDataSetTest, aDamagedRecordNumberIsRefusedAndTheDatasetKept)
+{
+    struct Probe : TKolmClientDataSet
+    {
+        using TKolmClientDataSet::aMS;
+        using TKolmClientDataSet::sDataStatusFile;
+    };
+    Probe &probe = static_cast<Probe &>(data);
+    // Rewrites the saved status with another record number.
+    const auto damage = [](QIODevice &status, const db::Value &recordNumber) {
+        status.seek(0);
+        db::ClientDataSet saved;
+        saved.loadFromStream(status);
+        saved.setOptionalParam(QStringLiteral("RecordNr"), recordNumber);
+        status.seek(0);
+        saved.saveToStream(status, db::PacketFormat::Xml);
+    };
+    addRows(data, 3);
+    for (const db::Value &recordNumber :
+         {db::Value(QStringLiteral("zwei")), db::Value(1e30), db::Value(std::nan("")),
+          db::Value(2.0), db::Value((qint64(1) << 32) + 2), db::Value(-1)}) {
+        data.setRecNo(3);
+        data.SaveDataStatus();
+        damage(*probe.aMS, recordNumber);
+        data.first();
+        data.deleteRecord();
+        EXPECT_THROW(data.RestoreDataStatus(), db::DatabaseError)
+            << recordNumber.toText().toStdString();
+        EXPECT_EQ(data.recordCount(), 2);
+        EXPECT_EQ(data.recNo(), 1);
+
+        data.SaveDataStatusToFile();
+        QFile file(probe.sDataStatusFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        damage(file, recordNumber);
+        file.close();
+        data.append();
+        data.fieldByName(u"ID").setInteger(9);
+        data.post();
+        EXPECT_THROW(data.RestoreDataStatusFromFile(), db::DatabaseError);
+        EXPECT_EQ(data.recordCount(), 3);
+        EXPECT_EQ(data.fieldByName(u"ID").toInteger(), 9);
+    }
+}
+
 TEST_F(KolmClientDataSetTest, deleteKeepsTheCursorAtTheEndAfterTheLastRecord)
 {
     addRows(data, 3);
@@ -303,6 +350,23 @@ TEST_F(KolmClientDataSetTest, deleteKeepsTheCursorAtTheEndAfterTheLastRecord)
         EXPECT_EQ(error.className(), "Exception");
     }
     EXPECT_FALSE(data.controlsDisabled());
+}
+
+TEST_F(KolmClientDataSetTest, deletingTheLastRecordAtTheEndStaysAtTheEnd)
+{
+    addRows(data, 4);
+    data.Last();
+    ASSERT_TRUE(data.eof());
+    EXPECT_TRUE(data.Delete());
+    EXPECT_TRUE(data.eof());
+    EXPECT_EQ(data.fieldByName(u"ID").toInteger(), 3);
+
+    data.setRecNo(2);
+    do
+        data.Delete();
+    while (!data.eof());
+    EXPECT_EQ(data.recordCount(), 1) << "the loop stops after the last record";
+    EXPECT_EQ(data.fieldByName(u"ID").toInteger(), 1);
 }
 
 TEST_F(KolmClientDataSetTest, insertStatementAndParametersFollowTheFields)

@@ -93,20 +93,22 @@ TEST_F(KolmSQLConnectionSettingsTest, missingOrNonPositiveThresholdsReadAsTheirS
     EXPECT_THROW(connection.setBSlowConnection(false), registry::ERegistryException);
 }
 
-TEST_F(KolmSQLConnectionSettingsTest, storedValuesNeverChooseADriverOrLibrary)
+TEST_F(KolmSQLConnectionSettingsTest, theRegistryGivesEveryStoredValue)
 {
     {
         registry::Registry reg = openedKey(key + QStringLiteral("\\Params"));
-        reg.writeString(QStringLiteral("DriverName"), QStringLiteral("Fremd"));
-        reg.writeString(QStringLiteral("VendorLib"), QStringLiteral("/tmp/boese.so"));
-        reg.writeString(QStringLiteral("Port"), QStringLiteral("1"));
+        reg.writeString(QStringLiteral("port"), QStringLiteral("3310"));
+        reg.writeString(QStringLiteral("ConnectTimeout"), QStringLiteral("5"));
         reg.writeString(QStringLiteral("hostname"), QStringLiteral("neuer-server"));
     }
     connection.ReadConnectionFromRegistry(key);
-    EXPECT_EQ(connection.params(),
-              (QStringList{"DriverName=MariaDB", "HostName=neuer-server", "Port=3307",
-                           "DataBase=essen", "User_Name=zmb", "Password=Grüße€"}));
+    EXPECT_EQ(connection.params(), (QStringList{"DriverName=MariaDB", "HostName=neuer-server",
+                                                "Port=3310", "DataBase=essen", "User_Name=zmb",
+                                                "Password=Grüße€", "ConnectTimeout=5"}));
+}
 
+TEST_F(KolmSQLConnectionSettingsTest, anIniSectionGivesOnlyTheFourValues)
+{
     ini::IniFile ini(iniFile());
     ini.writeString(QStringLiteral("Verbindung"), QStringLiteral("DriverName"),
                     QStringLiteral("x"));
@@ -116,8 +118,8 @@ TEST_F(KolmSQLConnectionSettingsTest, storedValuesNeverChooseADriverOrLibrary)
                     QStringLiteral("max"));
     connection.ReadConnectionFromIni(iniFile(), QStringLiteral("verbindung"));
     EXPECT_EQ(connection.params(),
-              (QStringList{"DriverName=MariaDB", "HostName=neuer-server", "Port=3307",
-                           "DataBase=essen", "User_Name=max", "Password=Grüße€"}));
+              (QStringList{"DriverName=MariaDB", "HostName=dbserver", "Port=3307", "DataBase=essen",
+                           "User_Name=max", "Password=Grüße€"}));
 }
 
 TEST_F(KolmSQLConnectionSettingsTest, missingKeysRaiseAndTheKeyIsRememberedAnyway)

@@ -151,8 +151,33 @@ TEST_F(KolmSQLQueryTest, cutsTheSelectPartOutOfItsStatement)
                              QStringLiteral("from t where ID > 1 order by name")});
     EXPECT_EQ(query.GetSelectSQL(), "SELECT ID, NAME FROM T");
     EXPECT_EQ(query.GetSelectSQL(QStringLiteral("kopie")), "SELECT ID, NAME FROM `KOPIE` ");
-    query.setSql(QStringLiteral("SELECT * FROM ORDERS"));
-    EXPECT_EQ(query.GetSelectSQL(), "SELECT * FROM");
+    query.setSql(
+        QStringList{QStringLiteral("select ID from t -- alle"), QStringLiteral("where ID > 1")});
+    EXPECT_EQ(query.GetSelectSQL(), "SELECT ID FROM T -- ALLE");
+}
+
+TEST_F(KolmSQLQueryTest, cutsOnlyAtKeywordsNotAtNamesQuotesOrComments)
+{
+    const struct
+    {
+        const char *statement;
+        const char *select;
+    } cases[] = {
+        {"SELECT * FROM ORDERS", "SELECT * FROM ORDERS"},
+        {"SELECT * FROM orders WHERE ID = 1 ORDER BY ID", "SELECT * FROM ORDERS"},
+        {"SELECT NAME FROM t WHERE NAME = 'nowhere'", "SELECT NAME FROM T"},
+        {"SELECT ORDER_NR, `ORDER` FROM t WHERE \"WHERE\" = 1", "SELECT ORDER_NR, `ORDER` FROM T"},
+        {"SELECT A /* WHERE */ FROM t WHERE A = :WHERE", "SELECT A /* WHERE */ FROM T"},
+        {"SELECT A FROM t # ORDER", "SELECT A FROM T # ORDER"},
+        {"SELECT A FROM t WHERE B = 'it''s WHERE' ORDER BY A", "SELECT A FROM T"},
+    };
+    for (const auto &c : cases) {
+        query.setSql(QString::fromUtf8(c.statement));
+        EXPECT_EQ(query.GetSelectSQL().toStdString(), c.select) << c.statement;
+    }
+    query.setSql(QStringLiteral("SELECT FROMAGE FROM kaese_from WHERE ID = 1"));
+    EXPECT_EQ(query.GetSelectSQL(QStringLiteral("kopie")).toStdString(),
+              "SELECT FROMAGE FROM `KOPIE` ");
 }
 
 TEST_F(KolmSQLQueryTest, countsRunsAndOpensReplacedStatements)

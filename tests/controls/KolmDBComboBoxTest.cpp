@@ -149,3 +149,29 @@ TEST_F(KolmDBComboBoxTest, aFailingWriteBackTakesTheFocusBackAndReachesTheHandle
     EXPECT_EQ(combo->currentText(), "Sehr scharf");
     EXPECT_EQ(dishes.state(), DataSetState::Edit);
 }
+
+// The text a box with an edit part showed is the shown entry, not the stored value; switched to
+// the list style, the box shows the entry of the field's value at once.
+TEST_F(KolmDBComboBoxTest, switchedToTheListStyleItShowsTheEntryOfTheFieldsValue)
+{
+    const struct
+    {
+        const char *field;
+        QStringList items;
+        QStringList values;
+        int shown;
+    } cases[] = {
+        {"SCHAERFE", Schaerfe, {"0", "1", "2", "3", "4"}, 2},
+        {"SCHAERFE", Schaerfe, {"0", "1"}, -1},
+        {"GERICHTNAME", {"Salat", "PIZZA"}, {}, 1},
+    };
+    for (const auto &test : cases) {
+        TKolmDBComboBox box(&window.window);
+        box.setItems(test.items);
+        box.setItemsValue(test.values);
+        box.setDataSource(&source);
+        box.setDataField(QString::fromLatin1(test.field));
+        box.setComboStyle(forms::csDropDownList);
+        EXPECT_EQ(box.currentIndex(), test.shown) << test.field << " " << test.values.size();
+    }
+}

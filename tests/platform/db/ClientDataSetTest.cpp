@@ -3,12 +3,16 @@
 #include "platform/db/DatabaseError.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <cmath>
+#include <functional>
 
 using namespace db;
 
@@ -368,6 +372,176 @@ TEST_F(ClientDataSetTest, damagedContentIsRefusedAndTheDatasetKept)
         buffer.open(QIODevice::ReadOnly);
         EXPECT_THROW(data.loadFromStream(buffer), DatabaseError);
         EXPECT_EQ(data.recordCount(), 3);
+    }
+}
+
+// Content of the fixture's four fields with one row.
+DataPacket dishPacket()
+{
+    DataPacket packet;
+    packet.fields = {Field(QStringLiteral("ID"), FieldType::Int32),
+                     Field(QStringLiteral("NAME"), FieldType::String, 45),
+                     Field(QStringLiteral("PREIS"), FieldType::Decimal, 2, 7),
+                     Field(QStringLiteral("DATUM"), FieldType::Date)};
+    packet.rows.push_back({0,
+                           {Value(9), Value(QStringLiteral("Suppe")),
+                            Value(*Decimal::fromString(u"4.50")), Value(QDate(2024, 1, 2))},
+                           {},
+                           RowStatus::Unmodified,
+                           false});
+    return packet;
+}
+
+QByteArray written(const DataPacket &packet, PacketFormat format)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    packet.write(buffer, format);
+    return buffer.data();
+}
+
+// The written packet with its text value `text` marked as a value of another kind, as only a
+// damaged file holds it.
+QByteArray withKind(const QByteArray &bytes, PacketFormat format, const QString &text,
+                    const char *kindName, char kindNumber)
+{
+    QByteArray damaged = bytes;
+    if (format == PacketFormat::Xml) {
+        const QByteArray value = "\">" + text.toUtf8() + "<";
+        return damaged.replace("kind=\"String" + value, "kind=\"" + QByteArray(kindName) + value);
+    }
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QDataStream out(&encoded);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << quint8(7) << text;
+    QByteArray marked = encoded.data();
+    marked[0] = kindNumber;
+    return damaged.replace(encoded.data(), marked);
+}
+
+TEST_F(ClientDataSetTest, contentThatDoesNotFitItsFieldsIsRefusedInBothFormsAndTheDatasetKept)
+{
+    addDishes();
+    const QStringList before = names();
+    const auto value = [](int column, Value v) {
+        return [column, v](DataPacket &p) { p.rows[0].values[column] = v; };
+    };
+    const auto field = [](int column, Field f) {
+        return [column, f](DataPacket &p) { p.fields[column] = f; };
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void(DataPacket &)> damage;
+        bool damaged; // else sound content that this dataset's own fields cannot take
+    } cases[] = {
+        {"a date field holding text", value(3, QStringLiteral("morgen")), true},
+        {"a date field holding a date as text", value(3, QStringLiteral("02.01.2024")), true},
+        {"a negative decimal size",
+         field(2, Field(QStringLiteral("PREIS"), FieldType::Decimal, -2)), true},
+        {"a far negative decimal size",
+         field(2, Field(QStringLiteral("PREIS"), FieldType::Decimal, -100000)), true},
+        {"a decimal size beyond 38 digits",
+         field(2, Field(QStringLiteral("PREIS"), FieldType::Decimal, 39)), true},
+        {"a negative text size", field(1, Field(QStringLiteral("NAME"), FieldType::String, -1)),
+         true},
+        {"a float too large for an integer field", value(0, 1e30), true},
+        {"not a number in an integer field", value(0, std::nan("")), true},
+        {"an integer beyond its field's range", value(0, qint64(1) << 40), true},
+        {"a changed row whose value as read is text in a date field",
+         [](DataPacket &p) {
+             p.rows[0].status = RowStatus::Modified;
+             p.rows[0].original = p.rows[0].values;
+             p.rows[0].original[3] = QStringLiteral("gestern");
+         },
+         true},
+        {"an alignment out of range",
+         [](DataPacket &p) { p.fields[1].setAlignment(FieldAlignment(-1)); }, true},
+        {"text where this dataset keeps a date",
+         [](DataPacket &p) {
+             p.fields[3] = Field(QStringLiteral("DATUM"), FieldType::String, 10);
+             p.rows[0].values[3] = QStringLiteral("morgen");
+         },
+         false},
+        {"a missing field",
+         [](DataPacket &p) {
+             p.fields.pop_back();
+             p.rows[0].values.pop_back();
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        DataPacket packet = dishPacket();
+        c.damage(packet);
+        for (const PacketFormat format : {PacketFormat::Binary, PacketFormat::Xml}) {
+            QBuffer buffer;
+            buffer.setData(written(packet, format));
+            buffer.open(QIODevice::ReadOnly);
+            try {
+                data.loadFromStream(buffer);
+                ADD_FAILURE() << c.what << " in form " << int(format);
+            } catch (const DatabaseError &error) {
+                EXPECT_EQ(error.message().startsWith(u"Die gespeicherten Daten sind beschädigt"),
+                          c.damaged)
+                    << c.what << ": " << error.message().toStdString();
+            }
+            EXPECT_TRUE(data.isActive()) << c.what;
+            EXPECT_EQ(names(), before) << c.what;
+        }
+    }
+}
+
+TEST_F(ClientDataSetTest, valuesThatDoNotReadAsTheirKindAreRefusedInBothForms)
+{
+    addDishes();
+    DataPacket packet = dishPacket();
+    packet.rows[0].values[1] = QStringLiteral("kein Wert!");
+    const struct
+    {
+        const char *name;
+        char number;
+    } kinds[] = {{"Date", 4}, {"Time", 5}, {"DateTime", 6}, {"Bytes", 8}};
+    for (const PacketFormat format : {PacketFormat::Binary, PacketFormat::Xml}) {
+        for (const auto &kind : kinds) {
+            const QByteArray bytes = withKind(written(packet, format), format,
+                                              QStringLiteral("kein Wert!"), kind.name, kind.number);
+            ASSERT_NE(bytes, written(packet, format));
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            EXPECT_THROW(data.loadFromStream(buffer), DatabaseError) << kind.name;
+            EXPECT_EQ(data.recordCount(), 3);
+        }
+    }
+}
+
+TEST_F(ClientDataSetTest, namesWithControlCharactersSurviveBothForms)
+{
+    const QString name = QString::fromUtf8("A\x01"
+                                           "B\r\n");
+    const QString label = QString::fromUtf8("Titel\x02");
+    const QString param = QString::fromUtf8("\x1f"
+                                            "Nr");
+    ClientDataSet odd;
+    odd.addField(name, FieldType::String, 10).setDisplayLabel(label);
+    odd.createDataSet();
+    odd.append();
+    odd.field(0).setText(QStringLiteral("x"));
+    odd.post();
+    odd.setOptionalParam(param, 1);
+
+    for (const PacketFormat format : {PacketFormat::Binary, PacketFormat::Xml}) {
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        odd.saveToStream(buffer, format);
+        buffer.seek(0);
+        ClientDataSet copy;
+        copy.loadFromStream(buffer);
+        EXPECT_EQ(copy.field(0).name(), name);
+        EXPECT_EQ(copy.field(0).displayLabel(), label);
+        EXPECT_EQ(copy.field(0).text(), "x");
+        EXPECT_EQ(copy.optionalParam(param).toInteger(), 1);
     }
 }
 

@@ -58,6 +58,8 @@ TEST(DecimalTest, roundsHalfAwayFromZeroAndComparesByValue)
     EXPECT_EQ(Decimal::fromString(u"0.3")->rescaled(4)->toString(), "0.3000");
     EXPECT_FALSE(Decimal::fromString(u"99999999999999999999999999999999999999")->rescaled(1));
     EXPECT_FALSE(Decimal(1).rescaled(60));
+    EXPECT_FALSE(Decimal::fromString(u"7.50")->rescaled(-1)) << "no digits before the point";
+    EXPECT_FALSE(Decimal(1).rescaled(-100000));
     EXPECT_EQ(*Decimal::fromString(u"0.30"), *Decimal::fromString(u"0.3"));
     EXPECT_FALSE(*Decimal::fromString(u"0.31") == *Decimal::fromString(u"0.3"));
     EXPECT_EQ(Decimal::fromDouble(0.1)->toString(), "0.1");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace db;
 
 // The test main pins the German locale.
@@ -59,6 +61,33 @@ TEST(FieldTest, refusesWhatDoesNotConvertAndKeepsItsValue)
     Field day(QStringLiteral("Datum"), FieldType::Date);
     EXPECT_THROW(day.setText(QStringLiteral("31.02.2024")), DatabaseError);
     EXPECT_TRUE(day.isNull());
+}
+
+TEST(FieldTest, integerFieldsRefuseFloatsOutsideTheirRange)
+{
+    Field count(QStringLiteral("Anzahl"), FieldType::Int64);
+    count.setDouble(2.5);
+    EXPECT_EQ(count.toInteger(), 3);
+    for (const double number : {1e30, -1e19, std::nan(""), HUGE_VAL}) {
+        EXPECT_THROW(count.setDouble(number), DatabaseError) << number;
+        EXPECT_EQ(count.toInteger(), 3);
+    }
+}
+
+TEST(FieldTest, aDecimalFieldWithoutValidDigitsRefusesEveryValue)
+{
+    for (const int digits : {-2, -100000, Decimal::maxDigits + 1}) {
+        Field money(QStringLiteral("Preis"), FieldType::Decimal, digits);
+        try {
+            money.setDecimal(*Decimal::fromString(u"7.50"));
+            ADD_FAILURE() << digits;
+        } catch (const DatabaseError &error) {
+            EXPECT_EQ(
+                error.message(),
+                QStringLiteral("Das Feld 'Preis' hat die ungültige Stellenzahl %1").arg(digits));
+        }
+        EXPECT_TRUE(money.isNull());
+    }
 }
 
 TEST(FieldTest, roundsDecimalsToTheFieldsDigitsAndNullReadsAsEmpty)

@@ -1,5 +1,6 @@
 #include "platform/ini/IniFile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -177,6 +178,45 @@ TEST_F(IniFileTest, aWriteKeepsWhatAnotherWriterStoredMeanwhile)
               QStringLiteral("b"));
     EXPECT_EQ(first.readString(QStringLiteral("FormMain"), QStringLiteral("X"), {}),
               QStringLiteral("1"));
+}
+
+// Every read loads the file again, so each must take time in proportion to the file's size; a
+// bloated section must not freeze the program's start.
+TEST_F(IniFileTest, aHugeSectionIsReadAndWrittenInLinearTime)
+{
+    constexpr int keys = 32000;
+    QByteArray bytes("[Database]\nHostName=a\n\n[Gross]\n");
+    for (int i = 0; i < keys; ++i)
+        bytes += "Key" + QByteArray::number(i) + "=" + QByteArray::number(i % 10) + "\n";
+    bytes += "KEY17=doppelt\n\n[Ende]\nX=1\n";
+    writeFile(bytes);
+    ASSERT_GT(bytes.size(), 300000);
+    ini::IniFile ini(path());
+    const QString section = QStringLiteral("GROSS");
+
+    const auto timed = [](const char *what, const auto &operation) {
+        QElapsedTimer clock;
+        clock.start();
+        operation();
+        EXPECT_LT(clock.elapsed(), 250) << what;
+    };
+    timed("last key", [&] {
+        EXPECT_EQ(ini.readString(section, QStringLiteral("kEy31999"), {}), QStringLiteral("9"));
+    });
+    timed("missing key", [&] { EXPECT_EQ(ini.readInteger(section, QStringLiteral("K"), 7), 7); });
+    timed("keys", [&] {
+        const QStringList names = ini.readSection(section);
+        ASSERT_EQ(names.size(), keys) << "a key's second line counts once";
+        EXPECT_EQ(names.back(), QStringLiteral("Key31999"));
+    });
+    timed("values", [&] {
+        const QStringList values = ini.readSectionValues(section);
+        ASSERT_EQ(values.size(), keys);
+        EXPECT_EQ(values[17], QStringLiteral("Key17=7")) << "the first line of a key counts";
+    });
+    timed("section", [&] { EXPECT_TRUE(ini.sectionExists(QStringLiteral("ende"))); });
+    timed("new key", [&] { ini.writeString(section, QStringLiteral("Neu"), QStringLiteral("1")); });
+    EXPECT_TRUE(fileBytes().endsWith("KEY17=doppelt\nNeu=1\n\n[Ende]\nX=1\n"));
 }
 
 } // namespace
