@@ -1,0 +1,225 @@
+#include "app/forms/FormVote.h"
+#include "controls/KolmButton.h"
+#include "platform/forms/SpinEdit.h"
+#include "tests/app/VotingFixture.h"
+#include "tests/controls/WidgetRendering.h"
+#include "tests/support/MessageBoxRecorder.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormVoteTest : public VotingFixture
+{
+protected:
+    void SetUp() override
+    {
+        VotingFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        dm = openedDataModule("ABC");
+        ASSERT_TRUE(
+            dm->ClientDataSetAnbieter.locate("NAME", {db::Value(QStringLiteral("Pizzeria"))}));
+        ASSERT_TRUE(dm->ClientDataSetGerichte.locate("ID", {db::Value(qint64(pizza))}));
+        dialog = std::make_unique<TFormVote>(*dm);
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        dm.reset();
+        VotingFixture::TearDown();
+    }
+
+    QLineEdit *edit(const char *name) const
+    {
+        return dialog->findChild<QLineEdit *>(QString::fromLatin1(name));
+    }
+    forms::SpinEdit *anzahl() const
+    {
+        return dialog->findChild<forms::SpinEdit *>(QStringLiteral("JvSpinEditAnzahl"));
+    }
+    TKolmButton *button(const char *name) const
+    {
+        return dialog->findChild<TKolmButton *>(QString::fromLatin1(name));
+    }
+
+    // Shows the dialog in the mode and runs the user's part once it is open; the modal result.
+    int showAndDo(TVoteMode mode, std::function<void()> user)
+    {
+        // A dialog the user's part leaves open fails the test instead of hanging it.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, dialog.get(), [this] {
+            ADD_FAILURE() << "the dialog is still open";
+            dialog->done(-1);
+        });
+        QTimer::singleShot(0, dialog.get(), [&] {
+            user();
+            watchdog.start(3000);
+        });
+        const int result = dialog->fiShowVote(mode);
+        watchdog.stop();
+        return result;
+    }
+    void type(QWidget *widget, int key) { QTest::keyClick(widget, Qt::Key(key)); }
+    void typeText(QWidget *widget, const QString &text) { QTest::keyClicks(widget, text); }
+
+    std::unique_ptr<TDataModuleMain> dm;
+    std::unique_ptr<TFormVote> dialog;
+};
+
+} // namespace
+
+TEST_F(FormVoteTest, NewVoteShowsTheCurrentDishAndEnterStoresIt)
+{
+    QImage picture;
+    const int result = showAndDo(TVoteMode::Neu, [&] {
+        EXPECT_EQ(edit("EditGericht")->text(), "Margherita");
+        EXPECT_EQ(edit("EditBeschreibung")->text(), "mit Basilikum");
+        EXPECT_EQ(edit("JvValidateEditGerichtPreis")->text(),
+                  QLocale().toCurrencyString(6.5, QString(), 2));
+        EXPECT_EQ(anzahl()->Value(), 1);
+        EXPECT_EQ(edit("EditOption")->text(), "");
+        EXPECT_EQ(dialog->focusWidget(), edit("EditOption"));
+        typeText(edit("EditOption"), "ohne \"Oliven\"");
+        picture = renderWidget(*dialog);
+        type(edit("EditOption"), Qt::Key_Return);
+    });
+    EXPECT_EQ(result, 11);
+    EXPECT_EQ(votes(), QStringList{vote("ABC", pizza, 1, "ohne \"Oliven\"")});
+    EXPECT_EQ(counter("ABC", pizza), 1);
+    EXPECT_FALSE(dialog->bEditieren);
+    QDir().mkpath(ZMB_TEST_OUTPUT_DIR);
+    ASSERT_TRUE(picture.save(ZMB_TEST_OUTPUT_DIR "/vote-dialog.png"));
+}
+
+TEST_F(FormVoteTest, EscapeAndAbbruchEndWithTwoAndVotenWithElevenAfterStoring)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> act;
+        int result;
+        int votes;
+    };
+    const Case cases[] = {
+        {"Escape", [this] { type(edit("EditOption"), Qt::Key_Escape); }, 2, 0},
+        {"Escape im Zähler",
+         [this] {
+             anzahl()->setFocus();
+             type(anzahl(), Qt::Key_Escape);
+         },
+         2, 0},
+        {"Abbruch", [this] { button("ButtonAbbruch")->Click(); }, 2, 0},
+        {"Voten", [this] { button("ButtonVoten")->Click(); }, 11, 1},
+        {"Enter im Zähler",
+         [this] {
+             anzahl()->setFocus();
+             type(anzahl(), Qt::Key_Enter);
+         },
+         11, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(showAndDo(TVoteMode::Neu, c.act), c.result);
+        EXPECT_EQ(votes().size(), c.votes);
+    }
+}
+
+TEST_F(FormVoteTest, PortionsStayBetweenOneAndHundredAndRemarksAtHundredCharacters)
+{
+    showAndDo(TVoteMode::Neu, [&] {
+        forms::SpinEdit *spin = anzahl();
+        spin->setFocus();
+        spin->selectAll();
+        typeText(spin, "0");
+        EXPECT_EQ(spin->Value(), 1);
+        EXPECT_EQ(spin->text(), "1");
+        spin->selectAll();
+        typeText(spin, "150");
+        EXPECT_EQ(spin->Value(), 15);
+        spin->setValue(7);
+        type(spin, Qt::Key_Up);
+        EXPECT_EQ(spin->Value(), 8);
+        spin->setValue(100);
+        type(spin, Qt::Key_Up);
+        EXPECT_EQ(spin->Value(), 100);
+        typeText(edit("EditOption"), QString(120, QChar('a')));
+        EXPECT_EQ(edit("EditOption")->text().size(), 100);
+        button("ButtonVoten")->Click();
+    });
+    EXPECT_EQ(votes(), QStringList{vote("ABC", pizza, 100, QString(100, QChar('a')))});
+}
+
+TEST_F(FormVoteTest, ChangeModeShowsTheVoteAndKeepsTheCounter)
+{
+    addFavourite("ABC", pasta, 3, 0);
+    addVote("ABC", pasta, 3, "scharf");
+    dm->ClientDataSetVote.refresh();
+    const int result = showAndDo(TVoteMode::Editieren, [&] {
+        EXPECT_EQ(edit("EditGericht")->text(), "Penne");
+        EXPECT_EQ(anzahl()->Value(), 3);
+        EXPECT_EQ(edit("EditOption")->text(), "scharf");
+        anzahl()->setValue(2);
+        edit("EditOption")->setText("mild");
+        button("ButtonVoten")->Click();
+    });
+    EXPECT_EQ(result, 11);
+    EXPECT_EQ(votes(), QStringList{vote("ABC", pasta, 2, "mild")});
+    EXPECT_EQ(counter("ABC", pasta), 3);
+    EXPECT_FALSE(dialog->bEditieren);
+}
+
+// Fault: the change took the vote's ID and old remarks from the list's current row when
+// "&Voten" was clicked; a reload while the dialog was open could move that row.
+TEST_F(FormVoteTest, AChangeHitsTheVoteTheDialogOpenedFor)
+{
+    const int first = addVote("ABC", pasta, 1, "eins");
+    const int second = addVote("ABC", pizza, 1, "zwei");
+    dm->ClientDataSetVote.refresh();
+    gotoVote(*dm, first);
+    showAndDo(TVoteMode::Editieren, [&] {
+        // The refresh timer reloads the list and its current row moves.
+        dm->ClientDataSetVote.refresh();
+        gotoVote(*dm, second);
+        // The old way: the current row's ID and remarks with the dialog's dish match no row.
+        EXPECT_EQ(dm->fiVoteID(), second);
+        edit("EditOption")->setText("eins geändert");
+        button("ButtonVoten")->Click();
+    });
+    EXPECT_EQ(votes(),
+              (QStringList{vote("ABC", pasta, 1, "eins geändert"), vote("ABC", pizza, 1, "zwei")}));
+}
+
+TEST_F(FormVoteTest, StatisticsModeOffersTheStatisticsDish)
+{
+    addFavourite("ABC", pasta, 4, 1);
+    dm->ClientDataSetStatistik.refresh();
+    showAndDo(TVoteMode::Statistik, [&] {
+        EXPECT_EQ(edit("EditGericht")->text(), "Penne");
+        EXPECT_EQ(edit("JvValidateEditGerichtPreis")->text(),
+                  QLocale().toCurrencyString(7.2, QString(), 2));
+        EXPECT_EQ(anzahl()->Value(), 1);
+        button("ButtonVoten")->Click();
+    });
+    EXPECT_EQ(votes(), QStringList{vote("ABC", pasta, 1, "")});
+    EXPECT_EQ(counter("ABC", pasta), 5);
+    EXPECT_FALSE(dialog->bFavorit);
+}
+
+TEST_F(FormVoteTest, DeclinedOutdatedListStoresNothingAndTheDialogStillCloses)
+{
+    addVote("XYZ", pasta, 1, "", 1);
+    MessageBoxRecorder boxes;
+    boxes.answer(forms::mrAbort);
+    EXPECT_EQ(showAndDo(TVoteMode::Neu, [&] { button("ButtonVoten")->Click(); }), 11);
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(votes(), QStringList{vote("XYZ", pasta, 1, "", 1)});
+}
