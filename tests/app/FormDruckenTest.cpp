@@ -1,5 +1,5 @@
-#include "app/core/PrintCommands.h"
 #include "app/forms/FormDrucken.h"
+#include "app/core/PrintCommands.h"
 #include "app/forms/PrintWindows.h"
 #include "controls/KolmButton.h"
 #include "platform/report/PrintPreview.h"
@@ -7,10 +7,17 @@
 #include "tests/controls/WidgetRendering.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QTest>
 #include <QTimer>
 
 namespace {
+
+QString outputFile(const QString &name)
+{
+    QDir().mkpath(QStringLiteral(ZMB_TEST_OUTPUT_DIR));
+    return QStringLiteral(ZMB_TEST_OUTPUT_DIR "/") + name;
+}
 
 QStringList itemsOf(const QComboBox &combo)
 {
@@ -54,7 +61,7 @@ TEST_F(FormDruckenTest, listsAlleFirstThenEachProviderWithVotes)
     EXPECT_EQ(form->windowTitle(), "Drucken");
     EXPECT_EQ(form->size(), QSize(296, 159));
     EXPECT_FALSE(combo->isEditable());
-    EXPECT_TRUE(renderWidget(*form).save(ZMB_TEST_OUTPUT_DIR "/print-dialog.png"));
+    EXPECT_TRUE(renderWidget(*form).save(outputFile("print-dialog.png")));
 }
 
 TEST_F(FormDruckenTest, eachButtonEscapeAndTheFrameEndTheDialogWithTheirResults)

@@ -114,8 +114,8 @@ TEST_F(PrintCommandsTest, sendingAllWritesThePdfHandsItToTheMailClientAndMarksTh
                                                                 << text.toStdString();
     QFile::remove(outputPath("order-all.pdf"));
     QFile::copy(pdf, outputPath("order-all.pdf"));
-    run("pdftoppm", {"-png", "-r", "80", "-singlefile", pdf,
-                     outputPath("order-all")}); // writes order-all.png
+    run("pdftoppm",
+        {"-png", "-r", "80", "-singlefile", pdf, outputPath("order-all")}); // writes order-all.png
     EXPECT_TRUE(QFile::exists(outputPath("order-all.png")));
 }
 

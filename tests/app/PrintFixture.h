@@ -89,7 +89,8 @@ protected:
             "INSERT INTO vote (Anzahl, Optionen, Nutzer_Kuerzel, Gerichte_ID, Datum) "
             "VALUES (:Anzahl, :Optionen, :Kuerzel, :Gericht, CURDATE())",
             params);
-        return int(otherWorkstation().select("SELECT LAST_INSERT_ID()").rows.at(0).at(0).toInteger());
+        return int(
+            otherWorkstation().select("SELECT LAST_INSERT_ID()").rows.at(0).at(0).toInteger());
     }
 
     // Vote ID -> its ordered mark, as the database holds them now.

@@ -29,9 +29,8 @@ TEST(Mail, handsSubjectBodyAndAttachmentOverAsSeparateArguments)
 {
     MailClientStandIn mail;
     handOverMail(order);
-    EXPECT_EQ(mail.arguments(),
-              (QStringList{"--subject", order.subject, "--body", order.body, "--attach",
-                           order.attachments.at(0)}));
+    EXPECT_EQ(mail.arguments(), (QStringList{"--subject", order.subject, "--body", order.body,
+                                             "--attach", order.attachments.at(0)}));
 }
 
 TEST(Mail, aFailingClientRaisesWithItsOwnMessage)

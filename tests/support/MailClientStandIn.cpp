@@ -7,13 +7,13 @@ namespace {
 const QString scriptName = QStringLiteral("xdg-email");
 
 // Each argument ends with a NUL byte, so texts with line breaks come back whole.
-QByteArray script(const QString &argumentsFile, int exitCode, const QString &message)
+// The message comes from a file, so any text reaches stderr as it is.
+QByteArray script(const QString &argumentsFile, const QString &messageFile, int exitCode)
 {
     QByteArray text = "#!/bin/sh\n: > '" + argumentsFile.toLocal8Bit() + "'\n";
     text += "for a in \"$@\"; do printf '%s\\0' \"$a\" >> '" + argumentsFile.toLocal8Bit() +
             "'; done\n";
-    if (!message.isEmpty())
-        text += "echo '" + message.toLocal8Bit() + "' >&2\n";
+    text += "cat '" + messageFile.toLocal8Bit() + "' >&2\n";
     return text + "exit " + QByteArray::number(exitCode) + "\n";
 }
 
@@ -32,9 +32,14 @@ MailClientStandIn::~MailClientStandIn()
 
 void MailClientStandIn::failWith(int exitCode, const QString &message)
 {
+    const QString messageFile = m_folder.filePath(QStringLiteral("message"));
+    QFile said(messageFile);
+    said.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    said.write(message.toLocal8Bit());
+    said.close();
     QFile file(m_folder.filePath(scriptName));
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(script(argumentsFile(), exitCode, message));
+    file.write(script(argumentsFile(), messageFile, exitCode));
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
