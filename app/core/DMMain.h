@@ -115,9 +115,35 @@ public:
 
     // ---- voting and the order list (later: DMMainVoting.cpp) ------------------------------
     // ---- menu editing (later: DMMainMenu.cpp) ----------------------------------------------
-    // ---- favourites and statistics (later: DMMainFavourites.cpp) ---------------------------
-    // ---- printing, PDF export and sending (later: DMMainPrinting.cpp) ----------------------
-    // The report and PDF components belong here beside ClientDataSetDrucken.
+    // ---- favourites and statistics (DMMainFavourites.cpp) ----------------------------------
+    // Deletes the user's favourites row of the current statistics row's dish (its counter and
+    // flag) without asking; refreshes the statistics and the dishes.
+    void StatistikLschenClick();
+    // ---- printing, PDF export and sending (DMMainPrinting.cpp) -----------------------------
+    // A vote as a printed or sent order list showed it.
+    struct TGedruckterVote
+    {
+        qint64 iID = 0;
+        qint64 iGerichte_ID = 0;
+        qint64 iAnzahl = 0;
+        db::Value Optionen;
+    };
+    // The names of the providers that have votes, each once, as the server returns them.
+    QStringList fslAnbieterMitVotes();
+    // Opens ClientDataSetDrucken with the votes for every provider of that name.
+    void pOpenDrucken(const QString &sAnbieter);
+    // The votes of a dataset with the order list's columns (ID, Gerichte_ID, Anzahl, Optionen).
+    static QList<TGedruckterVote> fGedruckteVotes(const db::ClientDataSet &dataSet);
+    // Marks as ordered exactly the votes given that are still as printed: votes stored or
+    // changed on other workstations since stay unmarked. Reopens the order list.
+    void pDruckUpdate(const QList<TGedruckterVote> &votes);
+    // Gives every vote of the current order-list row's provider (every provider of that name)
+    // the opposite of the row's ordered mark; refreshes the order list. Nothing on an empty list.
+    void pPrintedStateChange();
+    // "ZMBBestellungen/ZMBBestellung_" + ddMMyyyyHHmmss + ".pdf" below the program-data folder
+    // (without one: the XDG data home); the folder is created when missing, ReportError when
+    // that fails.
+    QString fsPdfFileName(const QDateTime &zeit) const;
 
     // ---- state ---------------------------------------------------------------------------
     QString Kuerzel;     // the logged-in short name, upper case
