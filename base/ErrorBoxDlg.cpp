@@ -9,6 +9,7 @@
 #include "platform/diagnostics/SystemInfo.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/ExceptionRouting.h"
+#include "platform/forms/Font.h"
 #include "platform/forms/MessageDialog.h"
 #include "platform/forms/ModalResult.h"
 
@@ -44,14 +45,6 @@ bool plainBoxShowing = false;
 bool onMainThread()
 {
     return QThread::currentThread() == QCoreApplication::instance()->thread();
-}
-
-QFont pixelFont(const QString &family, int pixels, bool bold = false)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
 }
 
 // The control and its parents up to its window: class and object name of each.
@@ -111,16 +104,16 @@ TErrorBoxDialog::TErrorBoxDialog(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QGuiApplication::applicationDisplayName());
-    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setFont(forms::PixelFont(QStringLiteral("MS Sans Serif"), 11));
 
-    ui->OkBtn->setFont(pixelFont(QStringLiteral("Verdana"), 13));
+    ui->OkBtn->setFont(forms::PixelFont(QStringLiteral("Verdana"), 13));
     QPalette okPalette = ui->OkBtn->palette();
     okPalette.setColor(QPalette::ButtonText, Qt::black);
     ui->OkBtn->setPalette(okPalette);
     ui->OkBtn->setModalResult(forms::mrOk);
     ui->OkBtn->setTabStop(false);
 
-    ui->TextMemo->setFont(pixelFont(QStringLiteral("Verdana"), 11, true));
+    ui->TextMemo->setFont(forms::PixelFont(QStringLiteral("Verdana"), 11, true));
     QPalette memoPalette = ui->TextMemo->palette();
     memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
     ui->TextMemo->setPalette(memoPalette);

@@ -5,18 +5,7 @@
 #include "base/Clipper.h"
 #include "base/Crypter.h"
 #include "platform/forms/ExceptionRouting.h"
-
-namespace {
-
-QFont pixelFont(const QString &family, int pixels)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(true);
-    return font;
-}
-
-} // namespace
+#include "platform/forms/Font.h"
 
 TFormDBLogin::TFormDBLogin(TDataModuleMain &dataModule, QWidget *parent)
     : forms::Form(parent), ui(std::make_unique<Ui::TFormDBLogin>()), m_setup(dataModule)
@@ -37,13 +26,13 @@ int TFormDBLogin::fiShowAtStart(TDataModuleMain &dataModule)
 void TFormDBLogin::pSetUpControls()
 {
     setKeyPreview(true);
-    ui->KolmGroupBoxLogin->setFont(pixelFont(QStringLiteral("Verdana"), 13));
+    ui->KolmGroupBoxLogin->setFont(forms::PixelFont(QStringLiteral("Verdana"), 13, true));
     QPalette grey = ui->KolmGroupBoxLogin->palette();
     grey.setColor(QPalette::WindowText, Qt::gray);
     ui->KolmGroupBoxLogin->setPalette(grey);
     for (QWidget *edit :
          {ui->KolmEditServerIP, ui->KolmEditUser, ui->KolmEditPasswort, ui->KolmEditDatabase})
-        edit->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13));
+        edit->setFont(forms::PixelFont(QStringLiteral("MS Sans Serif"), 13, true));
     ui->KolmButtonVerbinden->setCaption(QStringLiteral("&Verbinden"));
     ui->KolmButtonVerbinden->setTabStop(false);
     ui->KolmButtonSpeichern->setCaption(QStringLiteral("&Speichern"));

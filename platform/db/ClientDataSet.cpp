@@ -426,6 +426,31 @@ bool ClientDataSet::locate(const QString &fieldNames, const QList<Value> &values
     return false;
 }
 
+int ClientDataSet::displayRowCount() const
+{
+    return recordCount() + (m_state == DataSetState::Insert ? 1 : 0);
+}
+
+int ClientDataSet::displayRow() const
+{
+    if (m_state == DataSetState::Insert)
+        return int(m_insertPosition);
+    return isEmpty() ? -1 : int(m_position);
+}
+
+Value ClientDataSet::valueAt(int row, qsizetype fieldIndex) const
+{
+    if (fieldIndex < 0 || fieldIndex >= fieldCount())
+        return {};
+    if (row == displayRow())
+        return m_fields[fieldIndex]->value();
+    const bool afterNewRow = m_state == DataSetState::Insert && row > m_insertPosition;
+    const qsizetype position = afterNewRow ? row - 1 : row;
+    if (position < 0 || position >= m_store.count())
+        return {};
+    return m_store.at(position).values.at(fieldIndex);
+}
+
 std::vector<qsizetype> ClientDataSet::columnsNamed(const QString &names) const
 {
     std::vector<qsizetype> columns;

@@ -133,6 +133,15 @@ public:
     // The bookmark of row n; 0 outside 1..recordCount().
     Bookmark rowBookmark(int n) const;
 
+    // ---- for views that show every row ----
+    // The rows a view shows: every row, and while inserting the new row at its place too.
+    int displayRowCount() const;
+    // Where a view shows the current row (0 for the first); -1 when there is none.
+    int displayRow() const;
+    // The value of a field in a row a view shows, without moving there; the current row gives
+    // what its fields hold now, pending edits included. Null outside the rows and fields.
+    Value valueAt(int row, qsizetype fieldIndex) const;
+
     // ---- index ----
     // Sorts the rows by one or more fields ("A;B"); empty: the order read and added.
     const QString &indexFieldNames() const { return m_indexFieldNames; }

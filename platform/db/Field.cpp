@@ -60,19 +60,19 @@ void Field::setText(const QString &text)
     setValue(!holdsText && text.trimmed().isEmpty() ? Value() : Value(text));
 }
 
-QString Field::displayText() const
+QString Field::displayText(const Value &value) const
 {
     if (m_type == FieldType::Blob)
-        return isNull() ? QStringLiteral("(blob)") : QStringLiteral("(BLOB)");
+        return value.isNull() ? QStringLiteral("(blob)") : QStringLiteral("(BLOB)");
     if (m_type == FieldType::Memo)
-        return isNull() ? QStringLiteral("(memo)") : QStringLiteral("(MEMO)");
-    if (isNull())
+        return value.isNull() ? QStringLiteral("(memo)") : QStringLiteral("(MEMO)");
+    if (value.isNull())
         return {};
     if (!m_displayFormat.isEmpty())
-        return formatted(m_value, m_type, m_displayFormat);
+        return formatted(value, m_type, m_displayFormat);
     if (m_currency && isNumericType(m_type))
-        return QLocale().toCurrencyString(m_value.toDouble(), QString(), 2);
-    return text();
+        return QLocale().toCurrencyString(value.toDouble(), QString(), 2);
+    return value.toText();
 }
 
 bool Field::isValidChar(QChar c) const

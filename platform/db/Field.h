@@ -74,7 +74,9 @@ public:
     void setText(const QString &text);
     // The text shown in a grid: blobs and memos as "(BLOB)" and "(MEMO)"; a number in its
     // display format or, for money, the locale's currency form; else text().
-    QString displayText() const;
+    QString displayText() const { return displayText(m_value); }
+    // The same for another value of the field, as a grid shows the field in other rows.
+    QString displayText(const Value &value) const;
 
     qint64 toInteger() const { return m_value.toInteger(); }
     void setInteger(qint64 integer) { setValue(integer); }

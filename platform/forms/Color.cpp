@@ -12,6 +12,9 @@ QColor systemColor(TColor color)
 {
     const QPalette palette = QGuiApplication::palette();
     switch (color) {
+    case clInactiveCaption:
+        // Qt's palette has no caption colours: the desktop default the forms were designed on.
+        return QColor(191, 205, 219);
     case clWindow:
         return palette.color(QPalette::Base);
     case clWindowText:

@@ -19,6 +19,7 @@ constexpr TColor clRed = 0x000000FF;
 constexpr TColor clBlue = 0x00FF0000;
 constexpr TColor clSkyBlue = 0x00F0CAA6;
 
+constexpr TColor clInactiveCaption = 0xFF000003;
 constexpr TColor clWindow = 0xFF000005;
 constexpr TColor clWindowText = 0xFF000008;
 constexpr TColor clBtnFace = 0xFF00000F;

@@ -12,4 +12,11 @@ QFont ControlFont(const QString &family, int pointSize, bool bold)
     return font;
 }
 
+QFont PixelFont(const QString &family, int pixels, bool bold)
+{
+    QFont font = ControlFont(family, 1, bold);
+    font.setPixelSize(pixels);
+    return font;
+}
+
 } // namespace forms

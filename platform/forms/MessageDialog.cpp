@@ -30,16 +30,6 @@ std::optional<TMsgDlgBtn> escapeButtonOf(TMsgDlgButtons buttons)
     return std::nullopt;
 }
 
-// The window message boxes are centred on: the visible main window, none during start.
-QWidget *mainWindow()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QMainWindow *>(widget) && widget->isVisible())
-            return widget;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 std::vector<TMsgDlgBtn> TMsgDlgButtons::inOrder() const
@@ -146,8 +136,17 @@ ModalResult showMessageDialog(const MessageRequest &request)
 {
     if (currentResponder())
         return currentResponder()(request);
-    MessageBox box(request, mainWindow());
+    MessageBox box(request, dialogOwner());
     return box.run();
+}
+
+QWidget *dialogOwner()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow *>(widget) && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
 }
 
 } // namespace forms

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class QWidget;
+
 namespace forms {
 
 // The kind of a message box: it decides the icon and the caption shown when none is given.
@@ -97,5 +99,9 @@ using MessageResponder = std::function<ModalResult(const MessageRequest &)>;
 MessageResponder setMessageResponder(MessageResponder responder);
 
 ModalResult showMessageDialog(const MessageRequest &request);
+
+// The window the program's message and input boxes are centred on: the visible main window,
+// none during start.
+QWidget *dialogOwner();
 
 } // namespace forms

@@ -1,3 +1,4 @@
+#include "platform/forms/InputBox.h"
 #include "platform/forms/MessageDialog.h"
 
 #include <QApplication>
@@ -20,6 +21,11 @@ int main(int argc, char **argv)
     forms::setMessageResponder([](const forms::MessageRequest &request) {
         ADD_FAILURE() << "unexpected message box: " << request.text.toStdString();
         return forms::mrCancel;
+    });
+    // The same for input boxes: tests that expect them install an InputBoxRecorder.
+    forms::setInputResponder([](const forms::InputRequest &request) {
+        ADD_FAILURE() << "unexpected input box: " << request.prompt.toStdString();
+        return forms::InputAnswer{};
     });
     return RUN_ALL_TESTS();
 }

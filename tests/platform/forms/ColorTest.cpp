@@ -34,3 +34,9 @@ TEST(ColorTest, systemColoursFollowTheApplicationPalette)
 
     QApplication::setPalette(previous);
 }
+
+TEST(ColorTest, theInactiveCaptionColourIsTheDesktopDefaultQtHasNoRoleFor)
+{
+    EXPECT_TRUE(isSystemColor(clInactiveCaption));
+    EXPECT_EQ(toQColor(clInactiveCaption), QColor(191, 205, 219));
+}

@@ -1,0 +1,91 @@
+#include "platform/forms/InputBox.h"
+#include "tests/support/InputBoxRecorder.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using forms::InputQuery;
+
+namespace {
+
+// Shows the real box for the time of one call.
+class RealInputBox
+{
+public:
+    RealInputBox() : m_previous(forms::setInputResponder({})) {}
+    ~RealInputBox() { forms::setInputResponder(std::move(m_previous)); }
+    RealInputBox(const RealInputBox &) = delete;
+    RealInputBox &operator=(const RealInputBox &) = delete;
+
+    // Runs the handling on the box once it is open.
+    static void whenOpen(std::function<void(QInputDialog &)> handle)
+    {
+        QTimer::singleShot(0, [handle] {
+            auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            handle(*box);
+        });
+    }
+
+private:
+    forms::InputResponder m_previous;
+};
+
+} // namespace
+
+TEST(InputBoxTest, anAcceptedBoxGivesTheTextAndACancelledOneKeepsTheValue)
+{
+    InputBoxRecorder inputs;
+    inputs.answer(true, QStringLiteral("zambrino"));
+    inputs.answer(false, QStringLiteral("verworfen"));
+    QString value = QStringLiteral("zmb");
+    EXPECT_TRUE(InputQuery(QStringLiteral("Datenbank"), QStringLiteral("Name:"), value));
+    EXPECT_EQ(value, "zambrino");
+    EXPECT_FALSE(InputQuery(QStringLiteral("Datenbank"), QStringLiteral("Name:"), value));
+    EXPECT_EQ(value, "zambrino");
+
+    ASSERT_EQ(inputs.count(), 2);
+    EXPECT_EQ(inputs.shown().first().caption, "Datenbank");
+    EXPECT_EQ(inputs.shown().first().prompt, "Name:");
+    EXPECT_EQ(inputs.shown().first().value, "zmb");
+    EXPECT_EQ(inputs.last().value, "zambrino");
+
+    EXPECT_TRUE(InputQuery(QStringLiteral("Datenbank"), QStringLiteral("Name:"), value))
+        << "unanswered: as Enter";
+    EXPECT_EQ(value, "zambrino");
+}
+
+TEST(InputBoxTest, theRealBoxShowsPromptAndValueAndGermanButtons)
+{
+    RealInputBox real;
+    RealInputBox::whenOpen([](QInputDialog &box) {
+        EXPECT_EQ(box.windowTitle(), "Datenbank");
+        EXPECT_EQ(box.labelText(), "Name der neuen Datenbank:");
+        EXPECT_EQ(box.textValue(), "zmb");
+        QStringList buttons;
+        for (QPushButton *button : box.findChildren<QPushButton *>())
+            buttons.append(button->text());
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList{"Abbrechen", "OK"}));
+        box.setTextValue(QStringLiteral("mittag"));
+        box.accept();
+    });
+    QString value = QStringLiteral("zmb");
+    EXPECT_TRUE(InputQuery(QStringLiteral("Datenbank"), QStringLiteral("Name der neuen Datenbank:"),
+                           value));
+    EXPECT_EQ(value, "mittag");
+
+    RealInputBox::whenOpen([](QInputDialog &box) {
+        box.setTextValue(QStringLiteral("anders"));
+        box.reject();
+    });
+    EXPECT_FALSE(InputQuery(QStringLiteral("Datenbank"), QStringLiteral("Name:"), value));
+    EXPECT_EQ(value, "mittag");
+}
