@@ -32,18 +32,31 @@ protected:
 
 TEST_F(MenuEditingTest, NewProviderIsSavedAndBecomesCurrent)
 {
+    const QString name = QStringLiteral("Bäcker 'Ü' \"Ž\" ") + QString(30, u'x'); // 45 characters
     auto dm = openedDataModule(QStringLiteral("ABC"));
     dm->pAnbieterNeu();
     EXPECT_FALSE(dm->ClientDataSetGerichte.isActive());
-    dm->ClientDataSetAnbieter.fieldByName(u"NAME").setText(QStringLiteral("Bäcker 'Ü' 🥨"));
+    dm->ClientDataSetAnbieter.fieldByName(u"NAME").setText(name);
     dm->ClientDataSetAnbieter.fieldByName(u"TELNR").setText(QStringLiteral("0711 12345"));
-    ASSERT_TRUE(dm->fbAnbieterSpeichern(QStringLiteral("Bäcker 'Ü' 🥨")));
-    EXPECT_EQ(dm->ClientDataSetAnbieter.fieldByName(u"NAME").text(),
-              QStringLiteral("Bäcker 'Ü' 🥨"));
+    ASSERT_TRUE(dm->fbAnbieterSpeichern(name));
+    EXPECT_EQ(dm->ClientDataSetAnbieter.fieldByName(u"NAME").text(), name);
     EXPECT_NE(dm->iAnbieter_ID, 0);
     EXPECT_TRUE(dm->ClientDataSetGerichte.isActive());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM anbieter")), QStringLiteral("2"));
-    EXPECT_EQ(view.calls.last(), QStringLiteral("pEditfertig"));
+    EXPECT_FALSE(view.editMode);
+}
+
+// The program's tables hold three-byte UTF-8: the server refuses an emoji and says why; the
+// provider stays unsaved in the list.
+TEST_F(MenuEditingTest, ProviderNameTheDatabaseCannotHoldStaysUnsaved)
+{
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    dm->pAnbieterNeu();
+    dm->ClientDataSetAnbieter.fieldByName(u"NAME").setText(QStringLiteral("Brezel 🥨"));
+    EXPECT_FALSE(dm->fbAnbieterSpeichern(QStringLiteral("Brezel 🥨")));
+    ASSERT_EQ(reportedErrors.size(), 1);
+    EXPECT_EQ(dm->ClientDataSetAnbieter.changeCount(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM anbieter")), QStringLiteral("1"));
 }
 
 TEST_F(MenuEditingTest, ProviderNamedNeuBecomesCurrentWhenNoneCarriesTheTypedName)
@@ -60,7 +73,7 @@ TEST_F(MenuEditingTest, NewDishIsStoredForTheCurrentProvider)
     selectProvider(*dm, QStringLiteral("Pizzeria"));
     dm->pGerichtNeu();
     dm->ClientDataSetGerichte.fieldByName(u"GERICHTNAME").setText(QStringLiteral("Funghi"));
-    dm->ClientDataSetGerichte.fieldByName(u"PREIS").setText(QStringLiteral("999.99"));
+    dm->ClientDataSetGerichte.fieldByName(u"PREIS").setDecimal(*db::Decimal::fromString(u"999.99"));
     ASSERT_TRUE(dm->fbGerichtSpeichern());
     EXPECT_EQ(scalar(QStringLiteral("SELECT Anbieter_ID FROM gerichte WHERE Gerichtname = "
                                     "'Funghi'")),

@@ -1,0 +1,20 @@
+#pragma once
+
+// How the vote dialog opens: a new vote for the current dish, a change of the user's vote, or a
+// vote for the current row of the statistics.
+enum class TVoteMode
+{
+    Neu,
+    Editieren,
+    Statistik
+};
+
+// Opens the vote dialog modally. The program's implementation is the vote dialog; tests pass a
+// fake.
+class IVoteDialog
+{
+public:
+    virtual ~IVoteDialog() = default;
+    // The dialog's modal result.
+    virtual int fiShowVote(TVoteMode mode) = 0;
+};
