@@ -82,7 +82,8 @@ void TPageKarte::setUpControls()
     ui->DBCtrlGridGerichte->setColCount(4);
     ui->DBCtrlGridGerichte->setColor(forms::clWhite);
     ui->DBCtrlGridGerichte->setSelectedColor(forms::clSkyBlue);
-    ui->DBGridAnbieter->setColumns({db::GridColumn(QStringLiteral("NAME"), QStringLiteral("Name"))});
+    ui->DBGridAnbieter->setColumns(
+        {db::GridColumn(QStringLiteral("NAME"), QStringLiteral("Name"), 180)});
     ui->DBGridAnbieter->setTitles(false);
     TimerdblKlick.setInterval(100);
     m_controls = {
@@ -622,7 +623,7 @@ void TPageKarte::BildLschenClick()
 void TPageKarte::ImageFavoritClick()
 {
     if (!m_dm.ClientDataSetGerichte.isEmpty()) {
-        m_dm.pFavoritsetzen(false, ui->CheckBoxFavorit->isChecked());
+        m_dm.pFavoritsetzen(false, ui->CheckBoxFavorit->Checked());
         pShowFavorit(m_dm.ClientDataSetGerichte.fieldByName(u"favorit").toInteger() == 1);
     }
     ui->DBCtrlGridGerichte->update();
