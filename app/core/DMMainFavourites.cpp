@@ -128,6 +128,5 @@ int TDataModuleMain::fiSortierungLesen(const QString &sID) const
 
 void TDataModuleMain::pSortierungSpeichern(const QString &sID, TSortierung sortierung) const
 {
-    ini::IniFile(m_iniPaths.fsUserIniPath())
-        .writeInteger(sortierungSection, sID, int(sortierung));
+    ini::IniFile(m_iniPaths.fsUserIniPath()).writeInteger(sortierungSection, sID, int(sortierung));
 }

@@ -62,7 +62,7 @@ const Loeschschritt anbieterRest[] = {
 QString gerichtSpalte(const QString &sTabelle)
 {
     return sTabelle == QStringLiteral("gerichte") ? QStringLiteral("ID")
-                                                   : QStringLiteral("Gerichte_ID");
+                                                  : QStringLiteral("Gerichte_ID");
 }
 
 } // namespace

@@ -25,8 +25,8 @@ void chilli(QPainter &painter, const QRectF &box)
 {
     QPainterPath pod;
     pod.moveTo(box.left() + box.width() * 0.2, box.top() + box.height() * 0.35);
-    pod.cubicTo(box.left() + box.width() * 0.6, box.top(), box.right(), box.top() + box.height() * 0.4,
-                box.right(), box.bottom());
+    pod.cubicTo(box.left() + box.width() * 0.6, box.top(), box.right(),
+                box.top() + box.height() * 0.4, box.right(), box.bottom());
     pod.cubicTo(box.left() + box.width() * 0.6, box.top() + box.height() * 0.75,
                 box.left() + box.width() * 0.3, box.top() + box.height() * 0.8,
                 box.left() + box.width() * 0.2, box.top() + box.height() * 0.35);
@@ -80,8 +80,8 @@ void floppy(QPainter &painter, const QRectF &box)
     painter.drawRect(QRectF(box.left() + box.width() * 0.2, box.top() + box.height() * 0.5,
                             box.width() * 0.6, box.height() * 0.4));
     painter.setBrush(QColor(200, 200, 210));
-    painter.drawRect(QRectF(box.left() + box.width() * 0.3, box.top(), box.width() * 0.4,
-                            box.height() * 0.3));
+    painter.drawRect(
+        QRectF(box.left() + box.width() * 0.3, box.top(), box.width() * 0.4, box.height() * 0.3));
 }
 
 void bin(QPainter &painter, const QRectF &box)
@@ -120,9 +120,9 @@ void dice(QPainter &painter, const QRectF &box)
     const qreal dot = box.width() / 7.0;
     for (const QPointF &at : {QPointF(0.27, 0.27), QPointF(0.5, 0.5), QPointF(0.73, 0.73),
                               QPointF(0.73, 0.27), QPointF(0.27, 0.73)})
-        painter.drawEllipse(QPointF(box.left() + box.width() * at.x(),
-                                    box.top() + box.height() * at.y()),
-                            dot / 1.5, dot / 1.5);
+        painter.drawEllipse(
+            QPointF(box.left() + box.width() * at.x(), box.top() + box.height() * at.y()),
+            dot / 1.5, dot / 1.5);
 }
 
 } // namespace

@@ -48,9 +48,9 @@ TPageKarte::~TPageKarte() = default;
 void TPageKarte::setUpControls()
 {
     const QFont verdana = forms::PixelFont(QStringLiteral("Verdana"), 15, true);
-    for (QWidget *edit : QList<QWidget *>{
-             ui->DBEditAnbieterName, ui->DBEditGerichtName, ui->DBMemoGerichtBeschreibung,
-             ui->JvDBComboBoxSchaerfe, ui->JvValidateEditGerichtPreis})
+    for (QWidget *edit : QList<QWidget *>{ui->DBEditAnbieterName, ui->DBEditGerichtName,
+                                          ui->DBMemoGerichtBeschreibung, ui->JvDBComboBoxSchaerfe,
+                                          ui->JvValidateEditGerichtPreis})
         edit->setFont(verdana);
     ui->LabelAnbieterDetails->setFont(forms::PixelFont(QStringLiteral("Verdana"), 13, true));
     ui->LabelGerichtDetails->setFont(forms::PixelFont(QStringLiteral("Verdana"), 13, true));
@@ -70,13 +70,14 @@ void TPageKarte::setUpControls()
     ui->JvDBComboBoxSchaerfe->setItems({QStringLiteral("Nicht scharf"), QStringLiteral("Mild"),
                                         QStringLiteral("Würzig"), QStringLiteral("Scharf"),
                                         QStringLiteral("Sehr scharf")});
-    ui->JvDBComboBoxSchaerfe->setItemsValue(
-        {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-         QStringLiteral("4")});
-    ui->ButtonRandom->setToolTip(QStringLiteral("zufälliges Gericht bei \r\ndiesem Anbieter wählen"));
+    ui->JvDBComboBoxSchaerfe->setItemsValue({QStringLiteral("0"), QStringLiteral("1"),
+                                             QStringLiteral("2"), QStringLiteral("3"),
+                                             QStringLiteral("4")});
+    ui->ButtonRandom->setToolTip(
+        QStringLiteral("zufälliges Gericht bei \r\ndiesem Anbieter wählen"));
     ui->ImageFavoritDisabled->setVisible(false);
     for (QWidget *button : QList<QWidget *>{ui->ButtonAnbieterSave, ui->ButtonAnbieterCancel,
-                            ui->ButtonGerichtSave, ui->ButtonGerichtCancel})
+                                            ui->ButtonGerichtSave, ui->ButtonGerichtCancel})
         button->setEnabled(false);
     ui->DBCtrlGridGerichte->setPanelSize(QSize(242, 108));
     ui->DBCtrlGridGerichte->setColCount(4);
@@ -116,11 +117,11 @@ void TPageKarte::setUpPictures()
 {
     using KartePictures::TGlyph;
     const QList<std::pair<TKolmButton *, TGlyph>> buttons = {
-        {ui->ButtonAnbieterSave, TGlyph::Speichern},    {ui->ButtonAnbieterCancel, TGlyph::Verwerfen},
-        {ui->ButtonAnbieterAdd, TGlyph::Hinzufuegen},   {ui->ButtonAnbieterDelete, TGlyph::Loeschen},
-        {ui->ButtonGerichtSave, TGlyph::Speichern},     {ui->ButtonGerichtCancel, TGlyph::Verwerfen},
-        {ui->ButtonGerichtAdd, TGlyph::Hinzufuegen},    {ui->ButtonGerichtDelete, TGlyph::Loeschen},
-        {ui->JvBitBtnCall, TGlyph::Anrufen},            {ui->ButtonRandom, TGlyph::Zufall}};
+        {ui->ButtonAnbieterSave, TGlyph::Speichern},  {ui->ButtonAnbieterCancel, TGlyph::Verwerfen},
+        {ui->ButtonAnbieterAdd, TGlyph::Hinzufuegen}, {ui->ButtonAnbieterDelete, TGlyph::Loeschen},
+        {ui->ButtonGerichtSave, TGlyph::Speichern},   {ui->ButtonGerichtCancel, TGlyph::Verwerfen},
+        {ui->ButtonGerichtAdd, TGlyph::Hinzufuegen},  {ui->ButtonGerichtDelete, TGlyph::Loeschen},
+        {ui->JvBitBtnCall, TGlyph::Anrufen},          {ui->ButtonRandom, TGlyph::Zufall}};
     for (const auto &[button, glyph] : buttons) {
         button->setImages(&m_glyphs);
         button->setImageIndex(m_glyphs.add(KartePictures::Glyph(glyph, 24)));
@@ -151,9 +152,12 @@ void TPageKarte::setUpPopups()
     for (QWidget *owner : QList<QWidget *>{ui->DBCtrlGridGerichte, ui->JvDBImageGericht})
         owner->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->DBCtrlGridGerichte, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenuGericht->popup(ui->DBCtrlGridGerichte->mapToGlobal(at)); });
-    connect(ui->JvDBImageGericht, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenuBild->popup(ui->JvDBImageGericht->mapToGlobal(at)); });
+            [this](const QPoint &at) {
+                PopupMenuGericht->popup(ui->DBCtrlGridGerichte->mapToGlobal(at));
+            });
+    connect(
+        ui->JvDBImageGericht, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &at) { PopupMenuBild->popup(ui->JvDBImageGericht->mapToGlobal(at)); });
     connect(AnbieterEinfuegen, &QAction::triggered, this, &TPageKarte::ButtonAnbieterAddClick);
     connect(AnbieterEntfernen, &QAction::triggered, this, &TPageKarte::AnbieterEntfernenClick);
     connect(GerichtVoten, &QAction::triggered, this, &TPageKarte::pVoteoeffnen);
@@ -163,12 +167,21 @@ void TPageKarte::setUpPopups()
 
 QList<QWidget *> TPageKarte::anbieterEditControls() const
 {
-    return {ui->DBEditAnbieterName,        ui->DBCheckBoxMo,         ui->DBCheckBoxDi,
-            ui->DBCheckBoxMi,              ui->DBCheckBoxDo,         ui->DBCheckBoxFr,
-            ui->DBCheckBoxSa,              ui->DBCheckBoxSo,         ui->DBCheckBoxLiefert,
-            ui->JvValidateEditAnbieterTel, ui->JvValidateEditLieferminimum,
-            ui->JvValidateEditVorteil,     ui->JvDBDatePickerEditFerienvon,
-            ui->JvDBDatePickerEditFerienbis, ui->JvBitBtnCall};
+    return {ui->DBEditAnbieterName,
+            ui->DBCheckBoxMo,
+            ui->DBCheckBoxDi,
+            ui->DBCheckBoxMi,
+            ui->DBCheckBoxDo,
+            ui->DBCheckBoxFr,
+            ui->DBCheckBoxSa,
+            ui->DBCheckBoxSo,
+            ui->DBCheckBoxLiefert,
+            ui->JvValidateEditAnbieterTel,
+            ui->JvValidateEditLieferminimum,
+            ui->JvValidateEditVorteil,
+            ui->JvDBDatePickerEditFerienvon,
+            ui->JvDBDatePickerEditFerienbis,
+            ui->JvBitBtnCall};
 }
 
 QList<QWidget *> TPageKarte::gerichtEditControls() const
@@ -206,9 +219,9 @@ void TPageKarte::bindControls()
         {ui->DBCheckBoxSo, QStringLiteral("SO")}};
     for (const auto &[box, feld] : tage)
         box->setDataField(feld);
-    for (DBCheckBox *box : {ui->DBCheckBoxMo, ui->DBCheckBoxDi, ui->DBCheckBoxMi, ui->DBCheckBoxDo,
-                            ui->DBCheckBoxFr, ui->DBCheckBoxSa, ui->DBCheckBoxSo,
-                            ui->DBCheckBoxLiefert}) {
+    for (DBCheckBox *box :
+         {ui->DBCheckBoxMo, ui->DBCheckBoxDi, ui->DBCheckBoxMi, ui->DBCheckBoxDo, ui->DBCheckBoxFr,
+          ui->DBCheckBoxSa, ui->DBCheckBoxSo, ui->DBCheckBoxLiefert}) {
         box->setValueChecked(QStringLiteral("1"));
         box->setValueUnchecked(QStringLiteral("0"));
     }
@@ -217,14 +230,17 @@ void TPageKarte::bindControls()
 
 void TPageKarte::connectHandlers()
 {
-    connect(ui->ButtonAnbieterAdd, &TKolmButton::OnClick, this, &TPageKarte::ButtonAnbieterAddClick);
-    connect(ui->ButtonAnbieterSave, &TKolmButton::OnClick, this, &TPageKarte::ButtonAnbieterSaveClick);
+    connect(ui->ButtonAnbieterAdd, &TKolmButton::OnClick, this,
+            &TPageKarte::ButtonAnbieterAddClick);
+    connect(ui->ButtonAnbieterSave, &TKolmButton::OnClick, this,
+            &TPageKarte::ButtonAnbieterSaveClick);
     connect(ui->ButtonAnbieterCancel, &TKolmButton::OnClick, this,
             &TPageKarte::ButtonAnbieterCancelClick);
     connect(ui->ButtonAnbieterDelete, &TKolmButton::OnClick, this,
             &TPageKarte::ButtonAnbieterDeleteClick);
     connect(ui->ButtonGerichtAdd, &TKolmButton::OnClick, this, &TPageKarte::ButtonGerichtAddClick);
-    connect(ui->ButtonGerichtSave, &TKolmButton::OnClick, this, &TPageKarte::ButtonGerichtSaveClick);
+    connect(ui->ButtonGerichtSave, &TKolmButton::OnClick, this,
+            &TPageKarte::ButtonGerichtSaveClick);
     connect(ui->ButtonGerichtCancel, &TKolmButton::OnClick, this,
             &TPageKarte::ButtonGerichtCancelClick);
     connect(ui->ButtonGerichtDelete, &TKolmButton::OnClick, this,
@@ -240,8 +256,8 @@ void TPageKarte::connectHandlers()
             &TPageKarte::JvDBImageGerichtDblClick);
     connect(ui->ImageFavorit, &TKolmImage::OnClick, this, &TPageKarte::ImageFavoritClick);
     connect(ui->ImageFavoritDisabled, &TKolmImage::OnClick, this, &TPageKarte::ImageFavoritClick);
-    for (forms::RadioButton *radio : {ui->RadioButtonABC, ui->RadioButtonfav,
-                                      ui->RadioButtonHaeufigkeit, ui->RadioButtonPreis})
+    for (forms::RadioButton *radio :
+         {ui->RadioButtonABC, ui->RadioButtonfav, ui->RadioButtonHaeufigkeit, ui->RadioButtonPreis})
         connect(radio, &forms::RadioButton::OnClick, this, &TPageKarte::RadioGroupSortierungClick);
     connect(&TimerdblKlick, &QTimer::timeout, this, &TPageKarte::TimerdblKlickTimer);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *alt, QWidget *neu) {
@@ -296,7 +312,7 @@ void TPageKarte::pIsFavorit(bool bState)
     for (QWidget *control : gerichtEditControls() + anbieterEditControls())
         control->setEnabled(enabled);
     for (QWidget *control : QList<QWidget *>{ui->ButtonGerichtDelete, ui->ButtonGerichtAdd,
-                             ui->JvDBImageGericht, ui->ButtonAnbieterDelete})
+                                             ui->JvDBImageGericht, ui->ButtonAnbieterDelete})
         control->setEnabled(enabled);
     pSetSortierungEnabled(enabled);
     for (QAction *entry : {AnbieterEntfernen, GerichtEinfuegen, GerichtEntfernen})
@@ -306,8 +322,8 @@ void TPageKarte::pIsFavorit(bool bState)
 
 void TPageKarte::pSetSortierungEnabled(bool enabled)
 {
-    for (forms::RadioButton *radio : {ui->RadioButtonABC, ui->RadioButtonfav,
-                                      ui->RadioButtonHaeufigkeit, ui->RadioButtonPreis})
+    for (forms::RadioButton *radio :
+         {ui->RadioButtonABC, ui->RadioButtonfav, ui->RadioButtonHaeufigkeit, ui->RadioButtonPreis})
         radio->setEnabled(enabled);
 }
 
@@ -330,7 +346,7 @@ void TPageKarte::pEditfertig()
     ui->ButtonRandom->setEnabled(m_dm.ClientDataSetGerichte.isActive() &&
                                  !m_dm.ClientDataSetGerichte.isEmpty());
     for (QWidget *button : QList<QWidget *>{ui->ButtonGerichtSave, ui->ButtonGerichtCancel,
-                            ui->ButtonAnbieterSave, ui->ButtonAnbieterCancel})
+                                            ui->ButtonAnbieterSave, ui->ButtonAnbieterCancel})
         button->setEnabled(false);
 }
 
@@ -338,9 +354,9 @@ void TPageKarte::pBindAnbieterDetails(bool bGerichte)
 {
     db::DataSource *source = bGerichte ? &m_dm.JvDataSourceGerichte : &m_dm.JvDataSourceAnbieter;
     ui->DBEditAnbieterName->setDataSource(source);
-    for (DBCheckBox *box : {ui->DBCheckBoxMo, ui->DBCheckBoxDi, ui->DBCheckBoxMi, ui->DBCheckBoxDo,
-                            ui->DBCheckBoxFr, ui->DBCheckBoxSa, ui->DBCheckBoxSo,
-                            ui->DBCheckBoxLiefert})
+    for (DBCheckBox *box :
+         {ui->DBCheckBoxMo, ui->DBCheckBoxDi, ui->DBCheckBoxMi, ui->DBCheckBoxDo, ui->DBCheckBoxFr,
+          ui->DBCheckBoxSa, ui->DBCheckBoxSo, ui->DBCheckBoxLiefert})
         box->setDataSource(source);
     for (DBValidateEdit *edit : {ui->JvValidateEditAnbieterTel, ui->JvValidateEditLieferminimum,
                                  ui->JvValidateEditVorteil})
@@ -468,11 +484,11 @@ void TPageKarte::ButtonAnbieterAddClick()
         control->setEnabled(true);
     ui->ButtonAnbieterSave->setEnabled(true);
     ui->ButtonAnbieterCancel->setEnabled(true);
-    for (QWidget *control : gerichtEditControls() +
-                                QList<QWidget *>{ui->ButtonAnbieterAdd, ui->ButtonAnbieterDelete,
-                                                 ui->ButtonGerichtDelete, ui->ButtonGerichtAdd,
-                                                 ui->ImageFavorit, ui->ImageFavoritDisabled,
-                                                 ui->JvDBImageGericht})
+    for (QWidget *control :
+         gerichtEditControls() + QList<QWidget *>{ui->ButtonAnbieterAdd, ui->ButtonAnbieterDelete,
+                                                  ui->ButtonGerichtDelete, ui->ButtonGerichtAdd,
+                                                  ui->ImageFavorit, ui->ImageFavoritDisabled,
+                                                  ui->JvDBImageGericht})
         control->setEnabled(false);
     pSetSortierungEnabled(false);
     pSetDataSourceToAnbieter();
@@ -581,9 +597,9 @@ void TPageKarte::ButtonGerichtCancelClick()
 void TPageKarte::pGerichtFertig()
 {
     pEditfertig();
-    for (QWidget *control : QList<QWidget *>{ui->PanelAnbieterDetails, ui->ButtonGerichtAdd,
-                             ui->ButtonGerichtDelete, ui->ImageFavorit, ui->ImageFavoritDisabled,
-                             ui->CheckBoxFavorit})
+    for (QWidget *control :
+         QList<QWidget *>{ui->PanelAnbieterDetails, ui->ButtonGerichtAdd, ui->ButtonGerichtDelete,
+                          ui->ImageFavorit, ui->ImageFavoritDisabled, ui->CheckBoxFavorit})
         control->setEnabled(true);
 }
 
@@ -649,8 +665,9 @@ void TPageKarte::RadioGroupSortierungClick()
 void TPageKarte::DBCtrlGridGerichteClick()
 {
     if (m_session.bEdit) {
-        forms::showMessageDialog(forms::makeMessageRequest(
-            QStringLiteral("Editmodus aktiv"), forms::mtCustom, {forms::mbOK}, forms::mbOK, QString()));
+        forms::showMessageDialog(forms::makeMessageRequest(QStringLiteral("Editmodus aktiv"),
+                                                           forms::mtCustom, {forms::mbOK},
+                                                           forms::mbOK, QString()));
         return;
     }
     const QString sID = m_dm.ClientDataSetGerichte.fieldByName(u"ID").text();
@@ -701,9 +718,10 @@ void TPageKarte::DBCtrlGridGerichtePaintPanel(forms::DBCtrlGridPanel &panel)
     const QRect bild(r.left(), r.top(), r.width(), name.top() - r.top() - 2);
     const QImage picture = panel.picture(u"BILD", bild.size());
     if (!picture.isNull())
-        canvas.drawImage(QRect(QPoint(0, 0), picture.size()).translated(
-                             bild.center() - QRect(QPoint(0, 0), picture.size()).center()),
-                         picture);
+        canvas.drawImage(
+            QRect(QPoint(0, 0), picture.size())
+                .translated(bild.center() - QRect(QPoint(0, 0), picture.size()).center()),
+            picture);
     canvas.setPen(Qt::black);
     canvas.setFont(forms::PixelFont(QStringLiteral("Verdana"), 14, true));
     canvas.drawText(name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -724,8 +742,7 @@ void TPageKarte::pInsertPicturesInGrid(forms::DBCtrlGridPanel &panel, const QRec
 {
     QPainter &canvas = panel.Canvas();
     if (panel.fieldByName(u"favorit").toInteger() == 1)
-        canvas.drawPixmap(unten.left() + KartePictures::iSchaerfeBreite + 8, unten.top(),
-                          m_stern);
+        canvas.drawPixmap(unten.left() + KartePictures::iSchaerfeBreite + 8, unten.top(), m_stern);
     if (panel.fieldByName(u"ID").toInteger() == 0)
         return;
     const int iSchaerfe = int(panel.fieldByName(u"SCHAERFE").toInteger());

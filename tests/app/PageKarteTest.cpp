@@ -1,5 +1,5 @@
-#include "app/core/VoteDialog.h"
 #include "app/forms/PageKarte.h"
+#include "app/core/VoteDialog.h"
 #include "controls/DBDatePickerEdit.h"
 #include "controls/DBValidateEdit.h"
 #include "controls/KolmButton.h"
@@ -153,11 +153,11 @@ TEST_F(PageKarteTest, TileLayoutFollowsTheGridSize)
         QSize area;
         QSize layout;
     };
-    for (const Case &c : {Case{{985, 324}, {4, 1}}, Case{{985, 360}, {4, 2}},
-                          Case{{985, 600}, {4, 2}}, Case{{985, 840}, {4, 4}},
-                          Case{{228, 100}, {1, 1}}, Case{{1145, 480}, {5, 2}}})
-        EXPECT_EQ(TPageKarte::fTileLayout(c.area), c.layout) << c.area.width() << "x"
-                                                             << c.area.height();
+    for (const Case &c :
+         {Case{{985, 324}, {4, 1}}, Case{{985, 360}, {4, 2}}, Case{{985, 600}, {4, 2}},
+          Case{{985, 840}, {4, 4}}, Case{{228, 100}, {1, 1}}, Case{{1145, 480}, {5, 2}}})
+        EXPECT_EQ(TPageKarte::fTileLayout(c.area), c.layout)
+            << c.area.width() << "x" << c.area.height();
 }
 
 TEST_F(PageKarteTest, EditingADishLocksTheListsUntilSaved)
@@ -178,13 +178,14 @@ TEST_F(PageKarteTest, EditingADishLocksTheListsUntilSaved)
     EXPECT_TRUE(enabled("DBCtrlGridGerichte"));
     EXPECT_TRUE(enabled("PanelAnbieterDetails"));
     EXPECT_FALSE(enabled("ButtonGerichtSave"));
-    EXPECT_EQ(otherWorkstation()
-                  .select(QStringLiteral("SELECT Gerichtname FROM gerichte WHERE ID = %1")
-                              .arg(margherita))
-                  .rows.at(0)
-                  .at(0)
-                  .toText(),
-              QStringLiteral("Marinara"));
+    EXPECT_EQ(
+        otherWorkstation()
+            .select(
+                QStringLiteral("SELECT Gerichtname FROM gerichte WHERE ID = %1").arg(margherita))
+            .rows.at(0)
+            .at(0)
+            .toText(),
+        QStringLiteral("Marinara"));
 }
 
 TEST_F(PageKarteTest, EscapeCancelsBothDatasetsAndReturnsToTheFavourites)
@@ -330,8 +331,8 @@ TEST_F(PageKarteTest, RendersAProviderWithItsDishPictures)
     for (const QString &name : names)
         ids << addDish(pizzeria, name, QStringLiteral("8.90"), QStringLiteral("mit Käse"));
     for (int i = 0; i < ids.size(); ++i)
-        setPicture(ids.at(i), jpegOf(QColor::fromHsv(i * 50 % 360, 160, 200),
-                                     QString::number(i + 1)));
+        setPicture(ids.at(i),
+                   jpegOf(QColor::fromHsv(i * 50 % 360, 160, 200), QString::number(i + 1)));
     addFavourite(QStringLiteral("ABC"), salami, 3, 1);
     open();
     selectProvider(QStringLiteral("Pizzeria Roma"));
@@ -342,4 +343,3 @@ TEST_F(PageKarteTest, RendersAProviderWithItsDishPictures)
     EXPECT_TRUE(enabled("RadioButtonABC"));
     EXPECT_TRUE(enabled("DBEditGerichtName"));
 }
-
