@@ -10,11 +10,14 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 
+#include <QList>
 #include <QString>
 
 #include <exception>
 #include <functional>
 #include <optional>
+
+class QRandomGenerator;
 
 namespace ini {
 class IniFile;
@@ -114,8 +117,47 @@ public:
     static QString fsHeute();
 
     // ---- voting and the order list (later: DMMainVoting.cpp) ------------------------------
-    // ---- menu editing (later: DMMainMenu.cpp) ----------------------------------------------
-    // ---- favourites and statistics (DMMainFavourites.cpp) ----------------------------------
+    // ---- menu editing (DMMainMenu.cpp) ----------------------------------------------------
+    // Deletes the current provider with its dishes, their votes and favourites rows / the
+    // current dish with its votes and favourites rows, after the user's consent, in one
+    // transaction each: every deletion must remove exactly the rows counted (and the votes the
+    // user agreed to), else everything rolls back without a message. The datasets are reopened
+    // whatever the outcome.
+    void pAnbieterdelete();
+    void pGerichtdelete();
+    // Rows of the table (vote, favoriten or gerichte) that hang on the dish / are the dish.
+    int iGetAnzahlDerEintraege(const QString &sTabelle, int iGerichtID);
+    // Deletes them; true when exactly iAnzahl rows went (nothing runs for none).
+    bool bDeleteQuery(const QString &sTabelle, int iGerichtID, int iAnzahl);
+    // A new provider row; the dishes close while it is edited.
+    void pAnbieterNeu();
+    // Posts and applies the provider, reads both lists anew and makes the provider named
+    // sName (else the one named "neu") current. False when the database refused the row: it
+    // stays unsaved and the refusal has been reported.
+    bool fbAnbieterSpeichern(const QString &sName);
+    // A new dish row of the current provider.
+    void pGerichtNeu();
+    // Posts and applies the dish for the current provider and reads the dishes anew; false as
+    // above.
+    bool fbGerichtSpeichern();
+    // Drops the unsaved changes of the providers / dishes.
+    void pAnbieterVerwerfen();
+    void pGerichtVerwerfen();
+    // ---- favourites and statistics (DMMainFavourites.cpp) ---------------------------------
+    // Sets the user's favourite flag of the current dish: 1 when bFavoritChecked (the star's
+    // hidden check box) equals bClick, else 0; the first time creates the user's row for the
+    // dish. The user's row in nutzer is locked meanwhile, so one user on several workstations
+    // keeps one row per dish.
+    void pFavoritsetzen(bool bClick, bool bFavoritChecked);
+    // Moves the dishes to another dish of the list, drawn at random; stays when there is none.
+    void pZufallsgericht(QRandomGenerator &random);
+    // One of ids other than iAktuell, each equally likely; iAktuell when there is none.
+    static int fiWaehleZufallsgericht(const QList<int> &ids, int iAktuell,
+                                      QRandomGenerator &random);
+    // The sort choice stored for a short name in the user INI (0 when none is stored), and
+    // storing it.
+    int fiSortierungLesen(const QString &sID) const;
+    void pSortierungSpeichern(const QString &sID, TSortierung sortierung) const;
     // Deletes the user's favourites row of the current statistics row's dish (its counter and
     // flag) without asking; refreshes the statistics and the dishes.
     void StatistikLschenClick();
