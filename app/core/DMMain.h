@@ -10,11 +10,14 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 
+#include <QList>
 #include <QString>
 
 #include <exception>
 #include <functional>
 #include <optional>
+
+class QRandomGenerator;
 
 namespace ini {
 class IniFile;
@@ -135,10 +138,75 @@ public:
     // The current vote row's ID and voter; 0 and empty on an empty list.
     int fiVoteID() const;
     QString fsVoteKuerzel() const;
-    // ---- menu editing (later: DMMainMenu.cpp) ----------------------------------------------
-    // ---- favourites and statistics (later: DMMainFavourites.cpp) ---------------------------
-    // ---- printing, PDF export and sending (later: DMMainPrinting.cpp) ----------------------
-    // The report and PDF components belong here beside ClientDataSetDrucken.
+    // ---- menu editing (DMMainMenu.cpp) ----------------------------------------------------
+    // Deletes the current provider with its dishes, their votes and favourites rows / the
+    // current dish with its votes and favourites rows, after the user's consent, in one
+    // transaction each: every deletion must remove exactly the rows counted (and the votes the
+    // user agreed to), else everything rolls back without a message. The datasets are reopened
+    // whatever the outcome.
+    void pAnbieterdelete();
+    void pGerichtdelete();
+    // Rows of the table (vote, favoriten or gerichte) that hang on the dish / are the dish.
+    int iGetAnzahlDerEintraege(const QString &sTabelle, int iGerichtID);
+    // Deletes them; true when exactly iAnzahl rows went (nothing runs for none).
+    bool bDeleteQuery(const QString &sTabelle, int iGerichtID, int iAnzahl);
+    // A new provider row; the dishes close while it is edited.
+    void pAnbieterNeu();
+    // Posts and applies the provider, reads both lists anew and makes the provider named
+    // sName (else the one named "neu") current. False when the database refused the row: it
+    // stays unsaved and the refusal has been reported.
+    bool fbAnbieterSpeichern(const QString &sName);
+    // A new dish row of the current provider.
+    void pGerichtNeu();
+    // Posts and applies the dish for the current provider and reads the dishes anew; false as
+    // above.
+    bool fbGerichtSpeichern();
+    // Drops the unsaved changes of the providers / dishes.
+    void pAnbieterVerwerfen();
+    void pGerichtVerwerfen();
+    // ---- favourites and statistics (DMMainFavourites.cpp) ---------------------------------
+    // Sets the user's favourite flag of the current dish: 1 when bFavoritChecked (the star's
+    // hidden check box) equals bClick, else 0; the first time creates the user's row for the
+    // dish. The user's row in nutzer is locked meanwhile, so one user on several workstations
+    // keeps one row per dish.
+    void pFavoritsetzen(bool bClick, bool bFavoritChecked);
+    // Moves the dishes to another dish of the list, drawn at random; stays when there is none.
+    void pZufallsgericht(QRandomGenerator &random);
+    // One of ids other than iAktuell, each equally likely; iAktuell when there is none.
+    static int fiWaehleZufallsgericht(const QList<int> &ids, int iAktuell,
+                                      QRandomGenerator &random);
+    // The sort choice stored for a short name in the user INI (0 when none is stored), and
+    // storing it.
+    int fiSortierungLesen(const QString &sID) const;
+    void pSortierungSpeichern(const QString &sID, TSortierung sortierung) const;
+    // Deletes the user's favourites row of the current statistics row's dish (its counter and
+    // flag) without asking; refreshes the statistics and the dishes.
+    void StatistikLschenClick();
+    // ---- printing, PDF export and sending (DMMainPrinting.cpp) -----------------------------
+    // A vote as a printed or sent order list showed it.
+    struct TGedruckterVote
+    {
+        qint64 iID = 0;
+        qint64 iGerichte_ID = 0;
+        qint64 iAnzahl = 0;
+        db::Value Optionen;
+    };
+    // The names of the providers that have votes, each once, as the server returns them.
+    QStringList fslAnbieterMitVotes();
+    // Opens ClientDataSetDrucken with the votes for every provider of that name.
+    void pOpenDrucken(const QString &sAnbieter);
+    // The votes of a dataset with the order list's columns (ID, Gerichte_ID, Anzahl, Optionen).
+    static QList<TGedruckterVote> fGedruckteVotes(const db::ClientDataSet &dataSet);
+    // Marks as ordered exactly the votes given that are still as printed: votes stored or
+    // changed on other workstations since stay unmarked. Reopens the order list.
+    void pDruckUpdate(const QList<TGedruckterVote> &votes);
+    // Gives every vote of the current order-list row's provider (every provider of that name)
+    // the opposite of the row's ordered mark; refreshes the order list. Nothing on an empty list.
+    void pPrintedStateChange();
+    // "ZMBBestellungen/ZMBBestellung_" + ddMMyyyyHHmmss + ".pdf" below the program-data folder
+    // (without one: the XDG data home); the folder is created when missing, ReportError when
+    // that fails.
+    QString fsPdfFileName(const QDateTime &zeit) const;
 
     // ---- state ---------------------------------------------------------------------------
     QString Kuerzel;     // the logged-in short name, upper case

@@ -126,7 +126,7 @@ QStringList druckenSql()
                        QStringLiteral("WHERE vote.Gerichte_ID IN"),
                        QStringLiteral("(SELECT ID"),
                        QStringLiteral("FROM gerichte"),
-                       QStringLiteral("WHERE Anbieter_ID ="),
+                       QStringLiteral("WHERE Anbieter_ID IN"),
                        QStringLiteral("(SELECT ID"),
                        QStringLiteral("FROM anbieter"),
                        QStringLiteral("WHERE Name = :Anbieter))"),

@@ -112,13 +112,15 @@ void TDataModuleMain::pAnbieterselect()
 
 void TDataModuleMain::pEnableDishControls(bool bEnabled)
 {
-    for (TMainControl control :
-         {TMainControl::ButtonRandom, TMainControl::ButtonGerichtDelete, TMainControl::ImageFavorit,
-          TMainControl::ImageFavoritDisabled, TMainControl::CheckBoxFavorit,
-          TMainControl::JvDBImageGericht, TMainControl::DBEditGerichtName,
-          TMainControl::DBMemoGerichtBeschreibung, TMainControl::JvValidateEditGerichtPreis,
-          TMainControl::JvDBComboBoxSchaerfe})
+    for (TMainControl control : {TMainControl::ButtonRandom, TMainControl::ImageFavorit,
+                                 TMainControl::ImageFavoritDisabled, TMainControl::CheckBoxFavorit})
         m_view->pSetEnabled(control, bEnabled);
+    // The favourites view keeps its dishes locked against editing and deleting.
+    for (TMainControl control :
+         {TMainControl::ButtonGerichtDelete, TMainControl::JvDBImageGericht,
+          TMainControl::DBEditGerichtName, TMainControl::DBMemoGerichtBeschreibung,
+          TMainControl::JvValidateEditGerichtPreis, TMainControl::JvDBComboBoxSchaerfe})
+        m_view->pSetEnabled(control, bEnabled && iAnbieter_ID != 0);
 }
 
 void TDataModuleMain::pGerichtselect()
@@ -136,7 +138,8 @@ void TDataModuleMain::pGerichtselect()
 
 void TDataModuleMain::ClientDataSetAnbieterAfterScroll()
 {
-    if (ClientDataSetAnbieter.eof())
+    // A provider being added stands past the end of the list: it has no dishes to select yet.
+    if (ClientDataSetAnbieter.eof() || ClientDataSetAnbieter.state() == db::DataSetState::Insert)
         return;
     pAnbieterselect();
     pBindAnbieterDetails();

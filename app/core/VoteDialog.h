@@ -1,22 +1,20 @@
 #pragma once
 
-// What the vote dialog shows when it opens: a new vote for the menu page's current dish, a
-// change of the order list's current (own) vote, or a new vote for the statistics page's
-// current dish.
+// How the vote dialog opens: a new vote for the current dish, a change of the current order-list
+// row's vote, or a vote for the current statistics row's dish.
 enum class TVoteMode
 {
     Neu,
     Editieren,
-    Statistik,
+    Statistik
 };
 
-// Opens the vote dialog modally. The program's implementation is the vote dialog window; tests
-// pass a fake.
+// Opens the vote dialog modally. The program's implementation is the vote dialog TFormVote;
+// pages and commands receive an IVoteDialog&, tests pass a fake.
 class IVoteDialog
 {
 public:
     virtual ~IVoteDialog() = default;
-
     // The dialog's modal result.
     virtual int fiShowVote(TVoteMode mode) = 0;
 };

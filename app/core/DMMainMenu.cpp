@@ -1,0 +1,285 @@
+#include "app/core/DMMain.h"
+
+#include "base/Clipper.h"
+#include "platform/db/SqlName.h"
+
+namespace {
+
+const QString anbieterLoeschen = QStringLiteral("Anbieter löschen");
+
+bool askYesNo(const QString &sText, const QString &sCaption)
+{
+    return KolmMessageDlgDefaultButton(sText, forms::mtWarning, {forms::mbYes, forms::mbNo}, 0,
+                                       forms::mbNo, sCaption) == forms::mrYes;
+}
+
+// The votes question of a provider deletion; true when there are none or the user agrees.
+bool anbieterVotesBestaetigt(int iVotes)
+{
+    if (iVotes == 1)
+        return askYesNo(QStringLiteral("Ein Gericht des Anbieters wurde gevoted. Möchten Sie den "
+                                       "Anbieter dennoch mitsamt dem Vote löschen?"),
+                        anbieterLoeschen);
+    if (iVotes > 1)
+        return askYesNo(QStringLiteral("Mehrere Gerichte des Anbieters wurden gevoted. Möchten "
+                                       "Sie den Anbieter dennoch mitsamt den Votes löschen?"),
+                        anbieterLoeschen);
+    return true;
+}
+
+bool gerichtVotesBestaetigt(int iVotes)
+{
+    const QString caption = QStringLiteral("Gericht löschen");
+    if (iVotes == 1)
+        return askYesNo(QStringLiteral("Das zu löschende Gericht wurde gevoted. Möchten Sie das "
+                                       "Gericht dennoch mitsamt dem Vote löschen?"),
+                        caption);
+    if (iVotes > 1)
+        return askYesNo(QStringLiteral("Das zu löschende Gericht wurde mehrmals gevoted. Möchten "
+                                       "Sie das Gericht dennoch mitsamt den Votes löschen?"),
+                        caption);
+    return true;
+}
+
+// What hangs on a provider: the rows of each table in the order they must go.
+const QString anbieterGerichte =
+    QStringLiteral("Gerichte_ID IN (SELECT ID FROM gerichte WHERE Anbieter_ID = :Anbieter_ID)");
+
+struct Loeschschritt
+{
+    QString sTabelle;
+    QString sWhere;
+};
+
+const Loeschschritt anbieterVotes{QStringLiteral("vote"), anbieterGerichte};
+const Loeschschritt anbieterRest[] = {
+    {QStringLiteral("favoriten"), anbieterGerichte},
+    {QStringLiteral("gerichte"), QStringLiteral("Anbieter_ID = :Anbieter_ID")},
+    {QStringLiteral("anbieter"), QStringLiteral("ID = :Anbieter_ID")},
+};
+
+// The column that ties a table's rows to a dish.
+QString gerichtSpalte(const QString &sTabelle)
+{
+    return sTabelle == QStringLiteral("gerichte") ? QStringLiteral("ID")
+                                                  : QStringLiteral("Gerichte_ID");
+}
+
+} // namespace
+
+// ---- deletion cascades ---------------------------------------------------------------------
+
+namespace {
+
+// Runs the cascade's statements inside one transaction on the main connection: commits when
+// they report success, rolls back otherwise and on any error, which goes no further.
+template <typename Steps> void imEinenZug(TDataModuleMain &dm, Steps steps)
+{
+    db::Connection &connection = dm.SQLConnectionZMB;
+    connection.startTransaction(dm.aTransDesc.IsolationLevel);
+    bool bOK = false;
+    try {
+        bOK = steps();
+    } catch (...) {
+        bOK = false;
+    }
+    try {
+        if (bOK)
+            connection.commit();
+        else
+            connection.rollback();
+    } catch (...) {
+        // A lost connection shows when the datasets are reopened.
+    }
+}
+
+int anzahl(db::Query &query, const QString &sSql, const QString &sParam, int iID)
+{
+    query.setSql(sSql);
+    query.params().byName(sParam).setInteger(iID);
+    query.open();
+    const int n = int(query.fieldByName(u"ANZAHL").toInteger());
+    query.close();
+    return n;
+}
+
+quint64 loesche(db::Query &query, const QString &sSql, const QString &sParam, int iID)
+{
+    query.setSql(sSql);
+    query.params().byName(sParam).setInteger(iID);
+    return query.exec();
+}
+
+int anbieterAnzahl(TDataModuleMain &dm, const Loeschschritt &schritt, int iID)
+{
+    return anzahl(dm.SQLQueryUniversal,
+                  QStringLiteral(" SELECT COUNT(1) AS ANZAHL FROM ") + schritt.sTabelle +
+                      QStringLiteral(" WHERE ") + schritt.sWhere,
+                  QStringLiteral("Anbieter_ID"), iID);
+}
+
+bool anbieterLoeschschritt(TDataModuleMain &dm, const Loeschschritt &schritt, int iID, int n)
+{
+    return loesche(dm.SQLQueryUniversal,
+                   QStringLiteral(" DELETE FROM ") + schritt.sTabelle + QStringLiteral(" WHERE ") +
+                       schritt.sWhere,
+                   QStringLiteral("Anbieter_ID"), iID) == quint64(n);
+}
+
+void listenNeuLesen(TDataModuleMain &dm)
+{
+    if (dm.ClientDataSetVote.isActive())
+        dm.ClientDataSetVote.refresh();
+    if (dm.ClientDataSetStatistik.isActive())
+        dm.ClientDataSetStatistik.refresh();
+    dm.mainView().pGridFill();
+}
+
+} // namespace
+
+void TDataModuleMain::pAnbieterdelete()
+{
+    const int iID = int(ClientDataSetAnbieter.fieldByName(u"ID").toInteger());
+    if (iID == 0 ||
+        !askYesNo(QStringLiteral("Möchten Sie diesen Anbieter wirklich löschen?\nDamit werden "
+                                 "auch alle zugehörigen Gerichte dieses Anbieters gelöscht!\n"
+                                 "Außerdem werden auch alle Favoriten der jeweiligen Gerichte "
+                                 "gelöscht!"),
+                  anbieterLoeschen))
+        return;
+    ClientDataSetAnbieter.close();
+    ClientDataSetGerichte.close();
+    imEinenZug(*this, [&] {
+        const int iVotes = anbieterAnzahl(*this, anbieterVotes, iID);
+        if (!anbieterVotesBestaetigt(iVotes) ||
+            !anbieterLoeschschritt(*this, anbieterVotes, iID, iVotes))
+            return false;
+        for (const Loeschschritt &schritt : anbieterRest)
+            if (!anbieterLoeschschritt(*this, schritt, iID, anbieterAnzahl(*this, schritt, iID)))
+                return false;
+        return true;
+    });
+    ClientDataSetAnbieter.open();
+    ClientDataSetAnbieter.refresh();
+    listenNeuLesen(*this);
+    ClientDataSetGerichte.open();
+}
+
+int TDataModuleMain::iGetAnzahlDerEintraege(const QString &sTabelle, int iGerichtID)
+{
+    return anzahl(SQLQueryUniversal,
+                  QStringLiteral("SELECT COUNT(1) AS ANZAHL FROM ") + db::quotedName(sTabelle) +
+                      QStringLiteral(" WHERE ") + gerichtSpalte(sTabelle) +
+                      QStringLiteral(" = :Gerichte_ID;"),
+                  QStringLiteral("Gerichte_ID"), iGerichtID);
+}
+
+bool TDataModuleMain::bDeleteQuery(const QString &sTabelle, int iGerichtID, int iAnzahl)
+{
+    if (iAnzahl < 1)
+        return true;
+    return loesche(SQLQueryUniversal,
+                   QStringLiteral("DELETE FROM ") + db::quotedName(sTabelle) +
+                       QStringLiteral(" WHERE ") + gerichtSpalte(sTabelle) +
+                       QStringLiteral(" = :Gerichte_ID;"),
+                   QStringLiteral("Gerichte_ID"), iGerichtID) == quint64(iAnzahl);
+}
+
+void TDataModuleMain::pGerichtdelete()
+{
+    const int iID = int(ClientDataSetGerichte.fieldByName(u"ID").toInteger());
+    if (iID == 0 ||
+        !askYesNo(QStringLiteral("Möchten Sie dieses Gericht wirklich löschen?\nDamit werden "
+                                 "auch alle Favoriten dieses Gerichtes gelöscht!"),
+                  QStringLiteral("Gericht Löschen")))
+        return;
+    ClientDataSetGerichte.close();
+    imEinenZug(*this, [&] {
+        // The votes go as counted for the question: one stored meanwhile stops the deletion.
+        const int iVotes = iGetAnzahlDerEintraege(QStringLiteral("vote"), iID);
+        if (!gerichtVotesBestaetigt(iVotes) || !bDeleteQuery(QStringLiteral("vote"), iID, iVotes))
+            return false;
+        for (const QString &sTabelle : {QStringLiteral("favoriten"), QStringLiteral("gerichte")})
+            if (!bDeleteQuery(sTabelle, iID, iGetAnzahlDerEintraege(sTabelle, iID)))
+                return false;
+        return true;
+    });
+    ClientDataSetGerichte.open();
+    listenNeuLesen(*this);
+}
+
+// ---- adding, saving and cancelling ---------------------------------------------------------
+
+namespace {
+
+// Posts the dataset and writes it to the database; false when a row was refused (the
+// reconcile handling has reported it and the change stays in the log).
+bool gespeichert(db::ClientDataSet &dataSet)
+{
+    if (dataSet.state() == db::DataSetState::Edit || dataSet.state() == db::DataSetState::Insert)
+        dataSet.post();
+    return dataSet.applyUpdates(0) == 0;
+}
+
+void neuLesen(db::ClientDataSet &dataSet)
+{
+    if (dataSet.isActive())
+        dataSet.refresh();
+    else
+        dataSet.open();
+}
+
+void verwerfen(db::ClientDataSet &dataSet)
+{
+    if (!dataSet.isActive())
+        return;
+    dataSet.cancel();
+    dataSet.cancelUpdates();
+}
+
+} // namespace
+
+void TDataModuleMain::pAnbieterNeu()
+{
+    ClientDataSetAnbieter.append();
+    ClientDataSetGerichte.close();
+}
+
+bool TDataModuleMain::fbAnbieterSpeichern(const QString &sName)
+{
+    if (!gespeichert(ClientDataSetAnbieter))
+        return false;
+    neuLesen(ClientDataSetGerichte);
+    neuLesen(ClientDataSetAnbieter);
+    m_view->pEditfertig();
+    if (!ClientDataSetAnbieter.locate(QStringLiteral("NAME"), {db::Value(sName)}))
+        ClientDataSetAnbieter.locate(QStringLiteral("NAME"), {db::Value(QStringLiteral("neu"))});
+    return true;
+}
+
+void TDataModuleMain::pGerichtNeu()
+{
+    ClientDataSetGerichte.append();
+}
+
+bool TDataModuleMain::fbGerichtSpeichern()
+{
+    db::ClientDataSet &gerichte = ClientDataSetGerichte;
+    if (gerichte.state() == db::DataSetState::Browse)
+        gerichte.edit();
+    gerichte.fieldByName(u"ANBIETER_ID").setInteger(iAnbieter_ID);
+    if (!gespeichert(gerichte))
+        return false;
+    gerichte.refresh();
+    return true;
+}
+
+void TDataModuleMain::pAnbieterVerwerfen()
+{
+    verwerfen(ClientDataSetAnbieter);
+}
+
+void TDataModuleMain::pGerichtVerwerfen()
+{
+    verwerfen(ClientDataSetGerichte);
+}

@@ -1,0 +1,126 @@
+#include "app/core/DMMain.h"
+
+#include "platform/report/ReportError.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+// The provider name of the print dialog and the order list stands for every provider of that
+// name: two providers may share one.
+const QString votesOfProvider = QStringLiteral(
+    "WHERE Gerichte_ID IN( SELECT ID FROM gerichte WHERE Anbieter_ID IN( SELECT ID FROM anbieter "
+    "WHERE Name = :Option))");
+
+QString pdfBaseFolder()
+{
+    const QString programData = qEnvironmentVariable("PROGRAMDATA");
+    if (!programData.isEmpty())
+        return programData;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+qsizetype columnOf(const db::ClientDataSet &dataSet, QStringView name)
+{
+    const db::Field &wanted = dataSet.fieldByName(name);
+    qsizetype index = 0;
+    while (&dataSet.field(index) != &wanted)
+        ++index;
+    return index;
+}
+
+void setOptionen(db::Param &param, const db::Value &optionen)
+{
+    if (optionen.isNull())
+        param.setNull();
+    else
+        param.setText(optionen.toText());
+}
+
+} // namespace
+
+QStringList TDataModuleMain::fslAnbieterMitVotes()
+{
+    SQLQueryUniversal.setSql(QStringLiteral(
+        "SELECT DISTINCT anbieter.Name AS Name FROM vote JOIN nutzer ON "
+        "(vote.Nutzer_Kuerzel=nutzer.Kuerzel) JOIN gerichte ON (vote.Gerichte_ID=gerichte.ID) "
+        "JOIN anbieter ON (anbieter.ID=gerichte.Anbieter_ID)"));
+    SQLQueryUniversal.open();
+    QStringList names;
+    for (SQLQueryUniversal.first(); !SQLQueryUniversal.eof(); SQLQueryUniversal.next())
+        names << SQLQueryUniversal.fieldByName(u"Name").text();
+    SQLQueryUniversal.close();
+    return names;
+}
+
+void TDataModuleMain::pOpenDrucken(const QString &sAnbieter)
+{
+    ClientDataSetDrucken.close();
+    ClientDataSetDrucken.params().byName(u"Anbieter").setText(sAnbieter);
+    ClientDataSetDrucken.open();
+}
+
+QList<TDataModuleMain::TGedruckterVote>
+TDataModuleMain::fGedruckteVotes(const db::ClientDataSet &dataSet)
+{
+    const qsizetype id = columnOf(dataSet, u"ID"), gericht = columnOf(dataSet, u"Gerichte_ID"),
+                    anzahl = columnOf(dataSet, u"Anzahl"),
+                    optionen = columnOf(dataSet, u"Optionen");
+    QList<TGedruckterVote> votes;
+    for (int n = 1; n <= dataSet.recordCount(); ++n)
+        votes.append({dataSet.rowValue(n, id).toInteger(), dataSet.rowValue(n, gericht).toInteger(),
+                      dataSet.rowValue(n, anzahl).toInteger(), dataSet.rowValue(n, optionen)});
+    return votes;
+}
+
+void TDataModuleMain::pDruckUpdate(const QList<TGedruckterVote> &votes)
+{
+    ClientDataSetVote.close();
+    SQLQueryUniversal.setSql(QStringLiteral(
+        " UPDATE vote SET Gedruckt = 1 WHERE ID = :Vote_ID AND Gerichte_ID = :Gerichte_ID AND "
+        "Anzahl = :Count AND Optionen <=> :Option"));
+    SQLConnectionZMB.S_StartTransaction();
+    try {
+        for (const TGedruckterVote &vote : votes) {
+            db::Params &params = SQLQueryUniversal.params();
+            params.byName(u"Vote_ID").setInteger(vote.iID);
+            params.byName(u"Gerichte_ID").setInteger(vote.iGerichte_ID);
+            params.byName(u"Count").setInteger(vote.iAnzahl);
+            setOptionen(params.byName(u"Option"), vote.Optionen);
+            SQLQueryUniversal.exec();
+        }
+        SQLConnectionZMB.S_Commit();
+    } catch (...) {
+        SQLConnectionZMB.S_RollBack();
+        throw;
+    }
+    ClientDataSetVote.open();
+}
+
+void TDataModuleMain::pPrintedStateChange()
+{
+    if (!ClientDataSetVote.isActive() || ClientDataSetVote.isEmpty())
+        return;
+    const bool bGedruckt = ClientDataSetVote.fieldByName(u"Gedruckt").toInteger() == 1;
+    SQLQueryUniversal.setSql((bGedruckt ? QStringLiteral(" UPDATE vote SET Gedruckt = 0 ")
+                                        : QStringLiteral(" UPDATE vote SET Gedruckt = 1 ")) +
+                             votesOfProvider);
+    SQLQueryUniversal.params().byName(u"Option").setText(
+        ClientDataSetVote.fieldByName(u"Anbieter").text());
+    SQLQueryUniversal.exec();
+    ClientDataSetVote.refresh();
+}
+
+QString TDataModuleMain::fsPdfFileName(const QDateTime &zeit) const
+{
+    const QDir folder(pdfBaseFolder() + QStringLiteral("/ZMBBestellungen"));
+    if (!folder.mkpath(QStringLiteral(".")))
+        throw report::ReportError(
+            QStringLiteral("Der Ordner für die Bestellungen kann nicht angelegt werden: ") +
+            folder.path());
+    return folder.filePath(QStringLiteral("ZMBBestellung_") +
+                           zeit.toString(QStringLiteral("ddMMyyyyHHmmss")) +
+                           QStringLiteral(".pdf"));
+}

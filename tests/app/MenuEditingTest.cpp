@@ -1,0 +1,124 @@
+#include "tests/app/AppDatabaseFixture.h"
+#include "tests/support/MessageBoxRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MenuEditingTest : public AppDatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppDatabaseFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        pizzeria = addProvider(QStringLiteral("Pizzeria"));
+        margherita = addDish(pizzeria, QStringLiteral("Margherita"), QStringLiteral("6.50"));
+    }
+    QString scalar(const QString &sql)
+    {
+        return otherWorkstation().select(sql).rows.at(0).at(0).toText();
+    }
+    void selectProvider(TDataModuleMain &dm, const QString &name)
+    {
+        ASSERT_TRUE(dm.ClientDataSetAnbieter.locate(QStringLiteral("NAME"), {name}));
+    }
+
+    int pizzeria = 0, margherita = 0;
+};
+
+} // namespace
+
+TEST_F(MenuEditingTest, NewProviderIsSavedAndBecomesCurrent)
+{
+    const QString name = QStringLiteral("Bäcker 'Ü' \"Ž\" ") + QString(30, u'x'); // 45 characters
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    dm->pAnbieterNeu();
+    EXPECT_FALSE(dm->ClientDataSetGerichte.isActive());
+    dm->ClientDataSetAnbieter.fieldByName(u"NAME").setText(name);
+    dm->ClientDataSetAnbieter.fieldByName(u"TELNR").setText(QStringLiteral("0711 12345"));
+    ASSERT_TRUE(dm->fbAnbieterSpeichern(name));
+    EXPECT_EQ(dm->ClientDataSetAnbieter.fieldByName(u"NAME").text(), name);
+    EXPECT_NE(dm->iAnbieter_ID, 0);
+    EXPECT_TRUE(dm->ClientDataSetGerichte.isActive());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM anbieter")), QStringLiteral("2"));
+    EXPECT_FALSE(view.editMode);
+}
+
+// The program's tables hold three-byte UTF-8: the server refuses an emoji and says why; the
+// provider stays unsaved in the list.
+TEST_F(MenuEditingTest, ProviderNameTheDatabaseCannotHoldStaysUnsaved)
+{
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    dm->pAnbieterNeu();
+    dm->ClientDataSetAnbieter.fieldByName(u"NAME").setText(QStringLiteral("Brezel 🥨"));
+    EXPECT_FALSE(dm->fbAnbieterSpeichern(QStringLiteral("Brezel 🥨")));
+    ASSERT_EQ(reportedErrors.size(), 1);
+    EXPECT_EQ(dm->ClientDataSetAnbieter.changeCount(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM anbieter")), QStringLiteral("1"));
+}
+
+TEST_F(MenuEditingTest, ProviderNamedNeuBecomesCurrentWhenNoneCarriesTheTypedName)
+{
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    dm->pAnbieterNeu(); // no name: the column's default
+    ASSERT_TRUE(dm->fbAnbieterSpeichern(QStringLiteral("Getippt")));
+    EXPECT_EQ(dm->ClientDataSetAnbieter.fieldByName(u"NAME").text(), QStringLiteral("neu"));
+}
+
+TEST_F(MenuEditingTest, NewDishIsStoredForTheCurrentProvider)
+{
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    selectProvider(*dm, QStringLiteral("Pizzeria"));
+    dm->pGerichtNeu();
+    dm->ClientDataSetGerichte.fieldByName(u"GERICHTNAME").setText(QStringLiteral("Funghi"));
+    dm->ClientDataSetGerichte.fieldByName(u"PREIS").setDecimal(*db::Decimal::fromString(u"999.99"));
+    ASSERT_TRUE(dm->fbGerichtSpeichern());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Anbieter_ID FROM gerichte WHERE Gerichtname = "
+                                    "'Funghi'")),
+              QString::number(pizzeria));
+    EXPECT_EQ(dm->ClientDataSetGerichte.recordCount(), 2);
+}
+
+// Another workstation deleted the dish meanwhile: the save is refused with a German message and
+// the change stays unsaved.
+TEST_F(MenuEditingTest, SavingADishDeletedMeanwhileIsRefused)
+{
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    selectProvider(*dm, QStringLiteral("Pizzeria"));
+    otherWorkstation().exec(QStringLiteral("DELETE FROM gerichte"));
+    dm->ClientDataSetGerichte.edit();
+    dm->ClientDataSetGerichte.fieldByName(u"GERICHTNAME").setText(QStringLiteral("Marinara"));
+    EXPECT_FALSE(dm->fbGerichtSpeichern());
+    ASSERT_EQ(reportedErrors.size(), 1);
+    EXPECT_TRUE(reportedErrors.first().contains(QStringLiteral("nicht gefunden")));
+    EXPECT_EQ(dm->ClientDataSetGerichte.changeCount(), 1);
+    dm->pGerichtVerwerfen();
+    EXPECT_EQ(dm->ClientDataSetGerichte.changeCount(), 0);
+    EXPECT_EQ(dm->ClientDataSetGerichte.fieldByName(u"GERICHTNAME").text(),
+              QStringLiteral("Margherita"));
+}
+
+TEST_F(MenuEditingTest, DishInTheFavouritesViewCannotBeEdited)
+{
+    addFavourite(QStringLiteral("ABC"), margherita, 0, 1);
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    ASSERT_EQ(dm->iAnbieter_ID, 0);
+    EXPECT_ANY_THROW(dm->ClientDataSetGerichte.edit());
+    EXPECT_EQ(dm->ClientDataSetGerichte.state(), db::DataSetState::Browse);
+    EXPECT_FALSE(view.editMode);
+}
+
+TEST_F(MenuEditingTest, EditingAProviderEntersEditModeAndLocksTheDishDetails)
+{
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    selectProvider(*dm, QStringLiteral("Pizzeria"));
+    dm->ClientDataSetAnbieter.edit();
+    EXPECT_TRUE(view.editMode);
+    EXPECT_EQ(view.enabled(TMainControl::PanelGerichtDetails), true); // after-edit re-enables
+    EXPECT_EQ(view.enabled(TMainControl::ButtonAnbieterSave), true);
+    EXPECT_EQ(view.enabled(TMainControl::ButtonAnbieterAdd), false);
+    dm->pAnbieterVerwerfen();
+    EXPECT_EQ(dm->ClientDataSetAnbieter.state(), db::DataSetState::Browse);
+}
