@@ -115,6 +115,8 @@ public:
     // The current vote row's date as text, empty on an empty list; today's date as text.
     QString fsVoteDatum() const;
     static QString fsHeute();
+    // Inside a transaction: locks the user's row in nutzer until the transaction ends.
+    void pSperreNutzer(const QString &sKuerzel);
 
     // ---- voting and the order list (DMMainVoting.cpp) ------------------------------------
     // Places a vote of sKuerzel for today and raises the user's counter for the dish by the

@@ -24,16 +24,6 @@ private:
     db::ClientDataSet &m_dataSet;
 };
 
-// The user's row in nutzer stays locked until the transaction ends, so two workstations of
-// one user take their turns at the user's favourites rows.
-void sperreNutzer(db::Query &query, const QString &sKuerzel)
-{
-    query.setSql(QStringLiteral(" SELECT Kuerzel FROM nutzer WHERE Kuerzel = :Kuerzel FOR UPDATE"));
-    query.params().byName(u"Kuerzel").setText(sKuerzel);
-    query.open();
-    query.close();
-}
-
 bool hatFavoritenzeile(db::Query &query, const QString &sKuerzel, int iGerichtID)
 {
     query.setSql(QStringLiteral(" SELECT ID FROM favoriten WHERE Gerichte_ID = :Gerichte_ID AND "
@@ -96,7 +86,7 @@ void TDataModuleMain::pFavoritsetzen(bool bClick, bool bFavoritChecked)
     ClientDataSetFav.close();
     SQLConnectionZMB.startTransaction(aTransDesc.IsolationLevel);
     try {
-        sperreNutzer(SQLQueryUniversal, Kuerzel);
+        pSperreNutzer(Kuerzel);
         if (hatFavoritenzeile(SQLQueryUniversal, Kuerzel, iGerichtID))
             setzeFavorit(SQLQueryUniversal, bFavoritChecked == bClick ? 1 : 0);
         else

@@ -71,18 +71,6 @@ bool fbVeraltetBestaetigt()
     return forms::showMessageDialog(request) == forms::mrYes;
 }
 
-// While a user's row is locked, no other workstation can place a vote of that user: so the
-// user's counter row for a dish is looked up and made by one workstation at a time.
-void sperreNutzer(TDataModuleMain &dm, const QString &sKuerzel)
-{
-    db::Query &query = dm.SQLQueryUniversal;
-    query.close();
-    query.setSql(QStringLiteral(" SELECT Kuerzel FROM nutzer WHERE Kuerzel = :Kuerzel FOR UPDATE"));
-    query.params().byName(u"Kuerzel").setText(sKuerzel);
-    query.open();
-    query.close();
-}
-
 void zaehlerErhoehen(TDataModuleMain &dm, const QString &sKuerzel, int iGericht_ID, int iAnzahl)
 {
     db::Query &query = dm.SQLQueryUniversal;
@@ -200,7 +188,7 @@ void TDataModuleMain::pVoten(const QString &sKuerzel, const QString &sOption, in
     speichern(
         [&] {
             inTransaction(SQLConnectionZMB, [&] {
-                sperreNutzer(*this, sKuerzel);
+                pSperreNutzer(sKuerzel);
                 execWith(SQLQueryVoten,
                          QStringLiteral(" INSERT INTO vote (Anzahl, Optionen, Nutzer_Kuerzel, "
                                         "Gerichte_ID, Datum) VALUES (:Anzahl, :Option, "
