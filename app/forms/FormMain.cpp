@@ -100,8 +100,7 @@ void TFormMain::pSetUpPages()
     m_pageStatistik->setObjectName(QStringLiteral("TabSheetStatistik"));
     m_pageEinstellungen->setObjectName(QStringLiteral("TabsheetEinstellungen"));
     connect(&pages, &forms::PageControl::OnChanging, this, &TFormMain::PageControlZMBChanging);
-    connect(&pages, &forms::PageControl::OnChange, this,
-            [this] { forms::guarded(ui->PageControlZMB, [this] { PageControlZMBChange(); }); });
+    connect(&pages, &forms::PageControl::OnChange, this, &TFormMain::PageControlZMBChange);
 }
 
 void TFormMain::pSetUpTrayIcon()

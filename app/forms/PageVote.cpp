@@ -128,6 +128,7 @@ void TPageVote::pSetUpRefresh()
     connect(&m_timer, &QTimer::timeout, this,
             [this] { forms::guarded(&m_timer, [this] { TimerAktualisierungTimer(); }); });
 
+    ui->KolmPanelAktualisieren->setFont(forms::PixelFont(QStringLiteral("Verdana"), 12));
     DBCheckBox &box = *ui->DBCheckBoxIntervall;
     box.setDataSource(&m_dm.JvDataSourceNutzer);
     box.setDataField(QStringLiteral("Aktualisierung"));
