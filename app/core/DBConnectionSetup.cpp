@@ -96,17 +96,22 @@ bool TDBConnectionSetup::fbFindDatabase(const QString &sDatabase)
     // A list left from another server must not answer.
     if (!m_dm.SQLConnectionZMB.fTestConnection())
         return false;
+    const std::optional<QString> listed = fsListedDatabase(sDatabase);
+    m_sFoundDatabase = listed.value_or(QString());
+    return listed.has_value();
+}
+
+std::optional<QString> TDBConnectionSetup::fsListedDatabase(const QString &sDatabase)
+{
     m_dm.ClientDataSetListDataBases.close();
     m_dm.ClientDataSetListDataBases.open();
     for (m_dm.ClientDataSetListDataBases.first(); !m_dm.ClientDataSetListDataBases.eof();
          m_dm.ClientDataSetListDataBases.next()) {
         const QString listed = m_dm.ClientDataSetListDataBases.fieldByName(u"Database").text();
-        if (listed.toLower() == sDatabase.toLower()) {
-            m_sFoundDatabase = listed;
-            return true;
-        }
+        if (listed.toLower() == sDatabase.toLower())
+            return listed;
     }
-    return false;
+    return std::nullopt;
 }
 
 bool TDBConnectionSetup::pDefineDatabase(const QString &sDatabase)

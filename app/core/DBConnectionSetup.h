@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class TDataModuleMain;
 class TKolmSQLConnection;
 
@@ -35,6 +37,9 @@ public:
     bool fbConnect(TConnectionValues &values);
     // Whether the server lists the database, compared without regard to case.
     bool fbFindDatabase(const QString &sDatabase);
+    // The server's spelling of the database on the server-level connection's list, read anew
+    // and compared without regard to case; none when the server does not list it.
+    std::optional<QString> fsListedDatabase(const QString &sDatabase);
     // Runs the creation script for the name on the server-level connection; true when it
     // ran. A refused name is reported in a message box, a failure in the error report.
     bool pDefineDatabase(const QString &sDatabase);

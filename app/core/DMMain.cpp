@@ -2,12 +2,14 @@
 
 #include "base/ClipperSQL.h"
 #include "base/StoredPassword.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/forms/ModalResult.h"
 #include "platform/ini/IniFile.h"
 
 namespace {
 
 const QString sectionDatabase = QStringLiteral("Database");
+constexpr int duplicateKey = 1062; // ER_DUP_ENTRY
 
 void reportInErrorBox(const QString &sLead, std::exception_ptr error)
 {
@@ -115,6 +117,12 @@ void TDataModuleMain::pNeuerNutzer()
         return;
     ClientDataSetNutzer.close();
     SQLQueryNutzerhinzu.params().byName(u"Kuerzel").setText(Kuerzel);
-    SQLQueryNutzerhinzu.exec();
+    try {
+        SQLQueryNutzerhinzu.exec();
+    } catch (const db::DatabaseError &error) {
+        // Another workstation logged in the same new short name first: its row is ours.
+        if (error.code() != duplicateKey)
+            throw;
+    }
     ClientDataSetNutzer.open();
 }

@@ -117,6 +117,35 @@ public:
     static QString fsHeute();
     // Inside a transaction: locks the user's row in nutzer until the transaction ends.
     void pSperreNutzer(const QString &sKuerzel);
+    // The settlement of every vote in table vote, listed or ordered: one row per provider and
+    // short name, in the server's order of the groups.
+    struct TAbrechnungZeile
+    {
+        QString Anbieter;
+        QString ID;
+        QString Preis; // "##0.00 €"
+    };
+    QList<TAbrechnungZeile> fAbrechnung();
+    static QString fsBetrag(const db::Decimal &betrag);
+    // Reloads the order list from the database and returns to the row that was current when
+    // the reloaded list still holds it.
+    void pVoteNeuLaden();
+
+    // ---- the main window's user row and connection (DMMainUser.cpp) -----------------------
+    // What the main window writes into the user's row when it closes.
+    struct TNutzerFenster
+    {
+        int iHoehe = 0;
+        int iBreite = 0;
+        int iIntervall = 0;
+        bool bAktualisierung = false;
+    };
+    // Writes window size and refresh settings into the user's row; the user dataset's
+    // unapplied edits are dropped.
+    void pAnwendungschliessen(const TNutzerFenster &fenster);
+    // Reopens the program's data on the database sDatabase of the server that
+    // KolmSQLConnectionNew is set to; the settlement is filled anew and edit mode left.
+    void pConnectNew(const QString &sDatabase);
 
     // ---- voting and the order list (DMMainVoting.cpp) ------------------------------------
     // Places a vote of sKuerzel for today and raises the user's counter for the dish by the

@@ -1,6 +1,7 @@
 #include "app/core/DMMain.h"
 
 #include "platform/core/FormatSettings.h"
+#include "platform/db/DisplayFormat.h"
 
 #include <QDate>
 
@@ -34,4 +35,32 @@ void TDataModuleMain::pSperreNutzer(const QString &sKuerzel)
     SQLQueryUniversal.params().byName(u"Kuerzel").setText(sKuerzel);
     SQLQueryUniversal.open();
     SQLQueryUniversal.close();
+}
+
+QList<TDataModuleMain::TAbrechnungZeile> TDataModuleMain::fAbrechnung()
+{
+    SQLQueryUniversal.setSql(QStringLiteral(
+        " SELECT aa.Name AS Anbieter, av.Nutzer_Kuerzel AS ID, sum(av.Anzahl * ag.Preis) AS Preis "
+        "FROM vote av JOIN gerichte ag ON (ag.ID = av.Gerichte_ID) JOIN anbieter aa ON "
+        "(ag.Anbieter_ID = aa.ID) Group by aa.Name, av.Nutzer_Kuerzel"));
+    SQLQueryUniversal.open();
+    QList<TAbrechnungZeile> zeilen;
+    for (SQLQueryUniversal.first(); !SQLQueryUniversal.eof(); SQLQueryUniversal.next())
+        zeilen << TAbrechnungZeile{SQLQueryUniversal.fieldByName(u"Anbieter").text(),
+                                   SQLQueryUniversal.fieldByName(u"ID").text(),
+                                   fsBetrag(SQLQueryUniversal.fieldByName(u"Preis").toDecimal())};
+    return zeilen;
+}
+
+QString TDataModuleMain::fsBetrag(const db::Decimal &betrag)
+{
+    return db::formatNumber(betrag, QStringLiteral("##0.00 €"));
+}
+
+void TDataModuleMain::pVoteNeuLaden()
+{
+    const db::ClientDataSet::Bookmark bookmark = ClientDataSetVote.bookmark();
+    ClientDataSetVote.refresh();
+    if (bookmark != 0 && ClientDataSetVote.bookmarkValid(bookmark))
+        ClientDataSetVote.gotoBookmark(bookmark);
 }

@@ -1,0 +1,39 @@
+#include "app/core/DMMain.h"
+
+#include <initializer_list>
+
+void TDataModuleMain::pAnwendungschliessen(const TNutzerFenster &fenster)
+{
+    ClientDataSetNutzer.close();
+    SQLQueryUniversal.setSql(
+        QStringLiteral(" UPDATE nutzer SET Fenster_Breite = :Breite, Fenster_Hoehe = :Hoehe, "
+                       "Intervall = :Intervall, Aktualisierung = :Akt WHERE Kuerzel = :Kuerzel"));
+    db::Params &params = SQLQueryUniversal.params();
+    params.byName(u"Kuerzel").setText(Kuerzel);
+    params.byName(u"Hoehe").setInteger(fenster.iHoehe);
+    params.byName(u"Breite").setInteger(fenster.iBreite);
+    params.byName(u"Intervall").setInteger(fenster.iIntervall);
+    params.byName(u"Akt").setInteger(fenster.bAktualisierung ? 1 : 0);
+    SQLQueryUniversal.exec();
+    ClientDataSetNutzer.open();
+}
+
+void TDataModuleMain::pConnectNew(const QString &sDatabase)
+{
+    const std::initializer_list<db::ClientDataSet *> dataSets = {
+        &ClientDataSetAnbieter, &ClientDataSetNutzer,    &ClientDataSetVote,   &ClientDataSetFav,
+        &ClientDataSetGerichte, &ClientDataSetStatistik, &ClientDataSetDrucken};
+    for (db::ClientDataSet *dataSet : dataSets)
+        dataSet->close();
+    SQLConnectionZMB.close();
+    for (const char *name : {"HostName", "User_Name", "Password"}) {
+        const QString key = QString::fromLatin1(name);
+        SQLConnectionZMB.setParamValue(key, KolmSQLConnectionNew.paramValue(key));
+    }
+    SQLConnectionZMB.setParamValue(QStringLiteral("DataBase"), sDatabase);
+    SQLConnectionZMB.open();
+    for (db::ClientDataSet *dataSet : dataSets)
+        dataSet->open();
+    m_view->pGridFill();
+    m_view->pEditfertig();
+}

@@ -1,0 +1,418 @@
+#include "app/forms/FormMain.h"
+
+#include "ui_FormMain.h"
+
+#include "app/core/CommandLine.h"
+#include "app/core/DMMain.h"
+#include "app/forms/PageEinstellungen.h"
+#include "app/forms/PageKarte.h"
+#include "app/forms/PageStatistik.h"
+#include "app/forms/PageVote.h"
+#include "app/forms/ProgramIcon.h"
+#include "base/Clipper.h"
+#include "controls/KolmButton.h"
+#include "platform/diagnostics/ExceptionInfo.h"
+#include "platform/forms/ApplicationEvents.h"
+#include "platform/forms/Color.h"
+#include "platform/forms/Font.h"
+#include "platform/forms/MessageDialog.h"
+#include "platform/forms/TrayIcon.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QSessionManager>
+#include <QStyle>
+#include <QWheelEvent>
+
+namespace {
+
+const QString sHilfe = QStringLiteral("/admin = Startet das Programm im Admin-Modus.\n"
+                                      "/id=<Kürzel> = Automatischer Login mit angegebenem Kürzel.\n"
+                                      "/systray = Erzeugt ein Icon im Systemtray.\n"
+                                      "/? = Öffnen dieser Übersicht.");
+const QString sVerbindungWeg =
+    QStringLiteral("Verbindung zum Server wurde unterbrochen. Das Programm wird nun beendet.");
+constexpr int lostConnectionExitCode = 1;
+
+} // namespace
+
+TFormMain::TFormMain(TDataModuleMain &dm, const QStringList &arguments, QWidget *parent)
+    : forms::Form(parent), ui(std::make_unique<Ui::TFormMain>()), m_dm(dm),
+      m_trayIcon(new forms::TrayIcon(this)), m_popupMenuTray(new QMenu(this)),
+      m_applicationEvents(new forms::ApplicationEvents(this))
+{
+    ui->setupUi(this);
+    pSetUpFrame();
+    pSetUpPages();
+    pSetUpTrayIcon();
+    m_dm.setMainView(this);
+    FormCreate(arguments);
+}
+
+TFormMain::~TFormMain()
+{
+    m_dm.setMainView(nullptr);
+    forms::setApplicationExceptionHandler(std::move(m_previousExceptionHandler));
+}
+
+void TFormMain::pSetUpFrame()
+{
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(ProgramIcon());
+    setKeyPreview(true);
+    setFont(forms::PixelFont(QStringLiteral("Tahoma"), 11));
+    forms::setBackgroundColor(*this, forms::clWindow);
+    ui->PanelTop->setColor(forms::clInactiveCaption);
+    ui->PanelTop->setCaption(QStringLiteral("Zambrino"));
+    ui->PanelTop->setFont(forms::PixelFont(QStringLiteral("Tahoma"), 16, true));
+    ui->LabelShowID->setFont(forms::PixelFont(QStringLiteral("Tahoma"), 11));
+    ui->LabelDatum->setFont(forms::PixelFont(QStringLiteral("Verdana"), 13));
+    ui->SpeedButtonAbout->setFlat(true);
+    ui->SpeedButtonAbout->setGlyph(
+        style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(19, 19));
+    connect(ui->SpeedButtonAbout, &forms::SpeedButton::OnClick, this,
+            [this] { forms::guarded(ui->SpeedButtonAbout, [this] { SpeedButtonAboutClick(); }); });
+    connect(m_applicationEvents, &forms::ApplicationEvents::OnMessage, this,
+            &TFormMain::ApplicationEventsMainMessage);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        if (!fbSessionEnde())
+            manager.cancel();
+    });
+}
+
+void TFormMain::pSetUpPages()
+{
+    forms::PageControl &pages = *ui->PageControlZMB;
+    pages.setFont(forms::PixelFont(QStringLiteral("Verdana"), 15));
+    m_pageVote = new TPageVote(m_dm, m_session);
+    m_pageKarte = new TPageKarte(m_dm, m_session);
+    m_pageStatistik = new TPageStatistik(m_dm, m_session);
+    m_pageEinstellungen = new TPageEinstellungen(m_dm, m_session);
+    pages.addPage(m_pageVote, QStringLiteral("&Vote"));
+    pages.addPage(m_pageKarte, QStringLiteral("&Speisekarte "));
+    pages.addPage(m_pageStatistik, QStringLiteral("S&tatistik "));
+    pages.addPage(m_pageEinstellungen, QStringLiteral("&Einstellungen "));
+    m_pageVote->setObjectName(QStringLiteral("TabSheetVote"));
+    m_pageKarte->setObjectName(QStringLiteral("TabSheetKarte"));
+    m_pageStatistik->setObjectName(QStringLiteral("TabSheetStatistik"));
+    m_pageEinstellungen->setObjectName(QStringLiteral("TabsheetEinstellungen"));
+    connect(&pages, &forms::PageControl::OnChanging, this, &TFormMain::PageControlZMBChanging);
+    connect(&pages, &forms::PageControl::OnChange, this, &TFormMain::PageControlZMBChange);
+}
+
+void TFormMain::pSetUpTrayIcon()
+{
+    m_trayIcon->setIcon(ProgramIcon());
+    m_trayIcon->setHint(QStringLiteral("Zambrino"));
+    QAction *schliessen = m_popupMenuTray->addAction(QStringLiteral("Schließen"));
+    schliessen->setObjectName(QStringLiteral("Schliessen"));
+    connect(schliessen, &QAction::triggered, this,
+            [this, schliessen] { forms::guarded(schliessen, [this] { SchliessenClick(); }); });
+    m_trayIcon->setPopupMenu(m_popupMenuTray);
+    connect(m_trayIcon, &forms::TrayIcon::OnDblClick, this,
+            [this] { forms::guarded(m_trayIcon, [this] { JvTrayIconmAINDblClick(); }); });
+}
+
+void TFormMain::FormCreate(const QStringList &arguments)
+{
+    m_previousExceptionHandler = forms::setApplicationExceptionHandler(
+        [this](std::exception_ptr E, QObject *Sender) { pHandleException(std::move(E), Sender); });
+    m_session.bEdit = false;
+    m_session.bAdmin = false;
+    ui->PageControlZMB->setActivePage(m_pageVote);
+    ui->PageControlZMB->setTabVisible(m_pageEinstellungen, false);
+    if (CommandLine::fbAdmin(arguments)) {
+        m_session.bAdmin = true;
+        ui->PageControlZMB->setTabVisible(m_pageEinstellungen, true);
+    }
+    if (CommandLine::fbSystray(arguments))
+        m_trayIcon->setActive(true);
+    if (CommandLine::fbHilfe(arguments))
+        pShowHelp();
+    m_dm.iniPaths().fsUserIniPath();
+    pReadAmounts();
+}
+
+void TFormMain::pShowHelp()
+{
+    forms::showMessageDialog(forms::makeMessageRequest(sHilfe, forms::mtInformation, {forms::mbOK},
+                                                       forms::mbOK, QStringLiteral("Übersicht")));
+    m_bEndRequested = true;
+}
+
+void TFormMain::pReadAmounts()
+{
+    db::ClientDataSet &einstellungen = m_dm.ClientDataSetEinstellungen;
+    einstellungen.open();
+    einstellungen.first();
+    iFleisch = int(einstellungen.fieldByName(u"hackfleischmenge").toInteger());
+    iNudeln = int(einstellungen.fieldByName(u"nudelmenge").toInteger());
+    einstellungen.close();
+}
+
+void TFormMain::pLogin()
+{
+    const QString sKuerzel = m_session.sID.toUpper();
+    m_dm.pLogin(sKuerzel);
+    m_pageVote->pLoginRefresh();
+    ui->LabelShowID->setText(QStringLiteral("ID: ") + sKuerzel);
+    const db::ClientDataSet &nutzer = m_dm.ClientDataSetNutzer;
+    resize(std::max(int(nutzer.fieldByName(u"Fenster_Breite").toInteger()), minimumWidth()),
+           std::max(int(nutzer.fieldByName(u"Fenster_Hoehe").toInteger()), minimumHeight()));
+    m_dm.pOpenDataSets();
+    m_dm.pDatumanzeigen();
+    show();
+}
+
+// ---- pages -----------------------------------------------------------------------------------
+
+forms::PageControl &TFormMain::PageControlZMB()
+{
+    return *ui->PageControlZMB;
+}
+
+bool TFormMain::fbPageShown(const QWidget *page) const
+{
+    return ui->PageControlZMB->ActivePage() == page;
+}
+
+void TFormMain::PageControlZMBChanging(bool &AllowChange)
+{
+    AllowChange = !m_session.bEdit;
+}
+
+void TFormMain::PageControlZMBChange()
+{
+    if (fbPageShown(m_pageVote)) {
+        m_dm.pDatumanzeigen();
+        ui->LabelDatum->show();
+    } else {
+        ui->LabelDatum->hide();
+    }
+    if (fbPageShown(m_pageEinstellungen))
+        m_pageEinstellungen->pShown();
+    if (fbPageShown(m_pageKarte))
+        m_pageKarte->pShown();
+}
+
+QString TFormMain::fsListDate() const
+{
+    return ui->LabelDatum->text();
+}
+
+bool TFormMain::fbListDateShown() const
+{
+    return !ui->LabelDatum->isHidden();
+}
+
+// ---- keys, wheel, size and window commands ---------------------------------------------------
+
+void TFormMain::KeyDown(int &key, Qt::KeyboardModifiers)
+{
+    if (key != Qt::Key_Return || !fbPageShown(m_pageEinstellungen))
+        return;
+    TKolmButton &verbinden = m_pageEinstellungen->KolmButtonVerbinden();
+    if (verbinden.isEnabled()) {
+        key = 0;
+        verbinden.Click();
+    }
+}
+
+void TFormMain::KeyPress(QChar &key)
+{
+    if (!fbPageShown(m_pageKarte))
+        return;
+    if (key == QChar(u'\r') && !m_session.bEdit) {
+        // The page opens the vote dialog once; the focused control does not see this Enter.
+        key = QChar();
+        m_pageKarte->pEnterPressed();
+    } else if (key == QChar(u'\x1b') && m_session.bEdit) {
+        m_pageKarte->pEscapeInEditMode();
+    }
+}
+
+void TFormMain::ApplicationEventsMainMessage(QObject *receiver, QEvent *event, bool &handled)
+{
+    if (event->type() != QEvent::Wheel || !receiver->isWidgetType() ||
+        static_cast<QWidget *>(receiver)->window() != this || !fbPageShown(m_pageKarte))
+        return;
+    forms::guarded(this, [&] {
+        handled = m_pageKarte->fbWheel(static_cast<QWheelEvent *>(event)->angleDelta().y());
+    });
+}
+
+void TFormMain::resizeEvent(QResizeEvent *event)
+{
+    forms::Form::resizeEvent(event);
+    forms::guarded(this, [this] { m_pageKarte->pLayoutTiles(); });
+}
+
+void TFormMain::changeEvent(QEvent *event)
+{
+    forms::Form::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !m_session.bEdit)
+        return;
+    // Window commands are refused in edit mode: minimising and maximising are taken back.
+    const Qt::WindowStates oldState = static_cast<QWindowStateChangeEvent *>(event)->oldState();
+    if (oldState != windowState())
+        QMetaObject::invokeMethod(
+            this, [this, oldState] { setWindowState(oldState); }, Qt::QueuedConnection);
+}
+
+// ---- closing ---------------------------------------------------------------------------------
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    const bool bByProgram = std::exchange(m_bCloseByProgram, false);
+    if (!bByProgram && fbCloseCommandHandled()) {
+        event->ignore();
+        return;
+    }
+    bool bClose = m_bCloseDecided;
+    if (!bClose)
+        forms::guarded(this, [&] { bClose = FormCloseQuery(); });
+    if (bClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TFormMain::fbCloseCommandHandled()
+{
+    if (m_session.bEdit)
+        return true;
+    if (!m_trayIcon->Active())
+        return false;
+    hide();
+    m_pageVote->pStopRefresh();
+    return true;
+}
+
+bool TFormMain::FormCloseQuery()
+{
+    if (m_session.bEdit &&
+        KolmMessageDlgDefaultButton(QStringLiteral("Möchten Sie wirklich beenden?\nAlle Änderungen "
+                                                   "gehen dabei verloren!"),
+                                    forms::mtWarning, {forms::mbYes, forms::mbNo}, 0, forms::mbYes,
+                                    QString()) != forms::mrYes)
+        return false;
+    m_dm.pAnwendungschliessen(
+        {height(), width(), m_pageVote->fiIntervall(), m_pageVote->fbAktualisieren()});
+    return true;
+}
+
+bool TFormMain::fbSessionEnde()
+{
+    if (!m_bCloseDecided)
+        forms::guarded(this, [this] { m_bCloseDecided = FormCloseQuery(); });
+    if (!m_bCloseDecided)
+        return false;
+    m_bCloseByProgram = true;
+    close();
+    return true;
+}
+
+void TFormMain::SchliessenClick()
+{
+    m_bCloseByProgram = true;
+    close();
+}
+
+void TFormMain::JvTrayIconmAINDblClick()
+{
+    show();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    QCoreApplication::processEvents();
+    if (fbPageShown(m_pageVote)) {
+        ui->LabelDatum->show();
+        m_pageVote->pRestartRefresh();
+    }
+}
+
+void TFormMain::SpeedButtonAboutClick()
+{
+    if (m_formAbout)
+        m_formAbout->ShowModal();
+}
+
+// ---- exceptions ------------------------------------------------------------------------------
+
+void TFormMain::pHandleException(std::exception_ptr E, QObject *Sender)
+{
+    const QString sClass = diagnostics::describeException(E).className;
+    if (sClass == QStringLiteral("EOleException")) {
+        // The server is gone: end without the close question and without writing the user row.
+        m_pageVote->pStopRefresh();
+        m_bCloseDecided = true;
+        m_dm.pReportError(sVerbindungWeg, std::move(E));
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(lostConnectionExitCode); }, Qt::QueuedConnection);
+        return;
+    }
+    const QString sSender = Sender ? Sender->objectName() : QString();
+    m_dm.pReportError(QStringLiteral("[") + sClass + QStringLiteral(" in ") + sSender +
+                          QStringLiteral(" ]"),
+                      std::move(E));
+}
+
+// ---- the data module's calls -----------------------------------------------------------------
+
+void TFormMain::pSetEnabled(TMainControl control, bool enabled)
+{
+    m_pageKarte->pSetEnabled(control, enabled);
+}
+
+void TFormMain::pShowFavorit(bool favorit)
+{
+    m_pageKarte->pShowFavorit(favorit);
+}
+
+void TFormMain::pIsFavorit(bool bFavorit)
+{
+    m_pageKarte->pIsFavorit(bFavorit);
+}
+
+void TFormMain::pEditieren()
+{
+    m_pageKarte->pEditieren();
+}
+
+void TFormMain::pEditfertig()
+{
+    m_pageKarte->pEditfertig();
+}
+
+void TFormMain::pSetDataSourceToAnbieter()
+{
+    m_pageKarte->pSetDataSourceToAnbieter();
+}
+
+void TFormMain::pSetDataSourceToGerichte()
+{
+    m_pageKarte->pSetDataSourceToGerichte();
+}
+
+bool TFormMain::fbAnbieterDetailsOnGerichte() const
+{
+    return m_pageKarte->fbAnbieterDetailsOnGerichte();
+}
+
+void TFormMain::pGridFill()
+{
+    m_pageVote->pGridFill();
+}
+
+void TFormMain::pShowListDate(const QString &sText)
+{
+    ui->LabelDatum->setText(sText);
+}
+
+std::optional<TSortierung> TFormMain::fSortierung() const
+{
+    return m_pageKarte->fSortierung();
+}

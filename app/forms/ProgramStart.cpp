@@ -1,0 +1,53 @@
+#include "app/forms/ProgramStart.h"
+
+#include "app/core/CommandLine.h"
+#include "app/core/DMMain.h"
+#include "app/forms/FormMain.h"
+
+namespace {
+
+constexpr int loginFailedExitCode = 1;
+
+} // namespace
+
+TProgramStart::TProgramStart(TDataModuleMain &dm, TFormMain &formMain, LoginForm showLoginForm,
+                             MessageLoop runMessageLoop)
+    : m_dm(dm), m_formMain(formMain), m_showLoginForm(std::move(showLoginForm)),
+      m_runMessageLoop(std::move(runMessageLoop))
+{}
+
+int TProgramStart::fiRun(const QStringList &arguments)
+{
+    for (const QString &sID : CommandLine::fslDirectLoginIDs(arguments)) {
+        m_formMain.session().sID = sID;
+        if (CommandLine::fbDirectLoginFits(sID))
+            return fiLoginAndRun();
+    }
+    return pShowLoginForm();
+}
+
+int TProgramStart::pShowLoginForm()
+{
+    // A pending end request ("/?") closes the dialog at once, as cancelled.
+    if (m_formMain.fbEndRequested())
+        return 0;
+    const std::optional<QString> sID = m_showLoginForm();
+    if (!sID)
+        return 0;
+    m_formMain.session().sID = *sID;
+    return fiLoginAndRun();
+}
+
+int TProgramStart::fiLoginAndRun()
+{
+    try {
+        m_formMain.pLogin();
+    } catch (...) {
+        m_formMain.hide();
+        m_dm.pReportError(
+            QStringLiteral("Die Anmeldung ist fehlgeschlagen. Das Programm wird nun beendet."),
+            std::current_exception());
+        return loginFailedExitCode;
+    }
+    return m_formMain.fbEndRequested() ? 0 : m_runMessageLoop();
+}

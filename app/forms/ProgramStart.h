@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class TDataModuleMain;
+class TFormMain;
+
+// How the program goes on once its windows exist: the first "/id=" argument naming one to five
+// characters logs in directly, otherwise the login dialog asks; then the message loop runs
+// until the main window closes. A login that fails ends in the error report and exit code 1.
+class TProgramStart
+{
+public:
+    // Shows the login dialog: the short name when it was confirmed.
+    using LoginForm = std::function<std::optional<QString>()>;
+    // Runs the message loop; its exit code.
+    using MessageLoop = std::function<int()>;
+
+    TProgramStart(TDataModuleMain &dm, TFormMain &formMain, LoginForm showLoginForm,
+                  MessageLoop runMessageLoop);
+
+    // The program's exit code.
+    int fiRun(const QStringList &arguments);
+
+private:
+    int pShowLoginForm();
+    int fiLoginAndRun();
+
+    TDataModuleMain &m_dm;
+    TFormMain &m_formMain;
+    LoginForm m_showLoginForm;
+    MessageLoop m_runMessageLoop;
+};

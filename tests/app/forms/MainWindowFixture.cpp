@@ -1,0 +1,73 @@
+#include "tests/app/forms/MainWindowFixture.h"
+
+#include "platform/db/Param.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+void MainWindowFixture::TearDown()
+{
+    window.reset();
+    dm.reset();
+    AppDatabaseFixture::TearDown();
+}
+
+TFormMain &MainWindowFixture::createMainWindow(const QStringList &arguments)
+{
+    window.reset();
+    dm = connectedDataModule();
+    window = std::make_unique<TFormMain>(*dm, arguments);
+    return *window;
+}
+
+TFormMain &MainWindowFixture::loggedInMainWindow(const QString &sID, const QStringList &arguments)
+{
+    TFormMain &formMain = createMainWindow(arguments);
+    formMain.session().sID = sID;
+    formMain.pLogin();
+    return formMain;
+}
+
+int MainWindowFixture::addVote(const QString &kuerzel, int gerichtID, int anzahl, bool bestellt,
+                               const QString &optionen)
+{
+    addUser(kuerzel);
+    db::Params params;
+    params.add(QStringLiteral("Kuerzel")).setText(kuerzel);
+    params.add(QStringLiteral("Gericht")).setInteger(gerichtID);
+    params.add(QStringLiteral("Anzahl")).setInteger(anzahl);
+    params.add(QStringLiteral("Gedruckt")).setInteger(bestellt ? 1 : 0);
+    params.add(QStringLiteral("Optionen")).setText(optionen);
+    otherWorkstation().exec(
+        QStringLiteral(
+            "INSERT INTO vote (Anzahl, Optionen, Nutzer_Kuerzel, Gerichte_ID, Gedruckt, Datum) "
+            "VALUES (:Anzahl, :Optionen, :Kuerzel, :Gericht, :Gedruckt, CURDATE())"),
+        params);
+    return int(otherWorkstation()
+                   .select(QStringLiteral("SELECT LAST_INSERT_ID()"))
+                   .rows.at(0)
+                   .at(0)
+                   .toInteger());
+}
+
+void MainWindowFixture::deleteVotes()
+{
+    otherWorkstation().exec(QStringLiteral("DELETE FROM vote"));
+}
+
+QString MainWindowFixture::nutzerValue(const QString &kuerzel, const QString &column)
+{
+    db::Params params;
+    params.add(QStringLiteral("Kuerzel")).setText(kuerzel);
+    const auto result = otherWorkstation().select(
+        QStringLiteral("SELECT %1 FROM nutzer WHERE Kuerzel = :Kuerzel").arg(column), params);
+    return result.rows.empty() ? QString() : result.rows.at(0).at(0).toText();
+}
+
+void MainWindowFixture::saveRendering(const QImage &picture, const QString &name)
+{
+    const QString folder = QStringLiteral(ZMB_TEST_OUTPUT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(picture.save(folder + QStringLiteral("/") + name));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/forms/FormMain.h"
+#include "tests/app/AppDatabaseFixture.h"
+
+#include <QImage>
+#include <QStringList>
+
+#include <memory>
+
+// The real main window on a data module connected to a fresh test database, with the votes of
+// other workstations arranged through a second connection.
+class MainWindowFixture : public AppDatabaseFixture
+{
+protected:
+    void TearDown() override;
+
+    // Connected, not logged in: what the program block has when it creates the main window.
+    TFormMain &createMainWindow(const QStringList &arguments = {});
+    // Created and logged in with the short name.
+    TFormMain &loggedInMainWindow(const QString &sID, const QStringList &arguments = {});
+
+    // A vote of another workstation (the user is added when missing); its ID.
+    int addVote(const QString &kuerzel, int gerichtID, int anzahl, bool bestellt = false,
+                const QString &optionen = QString());
+    void deleteVotes();
+    // A column of the user's row, read on the other workstation.
+    QString nutzerValue(const QString &kuerzel, const QString &column);
+
+    // Saves the image as build/test-output/<name>.
+    static void saveRendering(const QImage &picture, const QString &name);
+
+    std::unique_ptr<TDataModuleMain> dm;
+    std::unique_ptr<TFormMain> window;
+};

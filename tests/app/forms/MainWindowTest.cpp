@@ -1,0 +1,258 @@
+#include "app/forms/FormMain.h"
+
+#include "app/forms/PageEinstellungen.h"
+#include "app/forms/PageStatistik.h"
+#include "app/forms/PageVote.h"
+#include "controls/KolmButton.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/forms/DBGrid.h"
+#include "platform/forms/PageControl.h"
+#include "platform/forms/TrayIcon.h"
+#include "tests/app/forms/MainWindowFixture.h"
+#include "tests/controls/WidgetRendering.h"
+#include "tests/support/MessageBoxRecorder.h"
+
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowTest : public MainWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        forms::TrayIcon::setAvailabilityCheck({});
+        MainWindowFixture::TearDown();
+    }
+
+    void arrangeVotesOfSeveralUsers()
+    {
+        const int pizzeria = addProvider("Pizzeria Napoli");
+        const int asia = addProvider("Asia Wok");
+        const int margherita = addDish(pizzeria, "Margherita", "6.50", "mit Basilikum");
+        const int salami = addDish(pizzeria, "Salami", "7.50");
+        const int curry = addDish(asia, "Rotes Curry", "8.90", "scharf");
+        addVote("ABC", margherita, 1, true, "extra Käse");
+        addVote("MKL", salami, 2, true);
+        addVote("TRS", curry, 1, false, "ohne Koriander");
+        addVote("ABC", curry, 1, false);
+    }
+
+    // Changes the page as a click on its tab does.
+    void clickTab(QWidget &page)
+    {
+        window->PageControlZMB().tabBar()->setCurrentIndex(window->PageControlZMB().indexOf(&page));
+    }
+};
+
+TEST_F(MainWindowTest, NewUserGetsARowAndTheWindowItsMinimumWidth)
+{
+    TFormMain &formMain = loggedInMainWindow("neu");
+    EXPECT_EQ(nutzerValue("NEU", "Intervall"), "5");
+    EXPECT_EQ(formMain.width(), 1280);
+    EXPECT_EQ(formMain.height(), 790);
+    EXPECT_EQ(formMain.windowTitle(), "Zambrino");
+}
+
+TEST_F(MainWindowTest, SizeIsWrittenAtCloseAndRestoredAtTheNextLogin)
+{
+    TFormMain &formMain = loggedInMainWindow("abc");
+    formMain.resize(1400, 800);
+    EXPECT_TRUE(formMain.close());
+    EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), "1400");
+    EXPECT_EQ(nutzerValue("ABC", "Fenster_Hoehe"), "800");
+    EXPECT_EQ(nutzerValue("ABC", "Aktualisierung"), "1");
+
+    TFormMain &next = loggedInMainWindow("abc");
+    EXPECT_EQ(next.size(), QSize(1400, 800));
+}
+
+TEST_F(MainWindowTest, CloseInEditModeAsksAndNoKeepsTheWindowOpen)
+{
+    TFormMain &formMain = loggedInMainWindow("abc");
+    formMain.resize(1300, 900);
+    formMain.session().bEdit = true;
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(formMain.close()) << "the close box does nothing in edit mode";
+    EXPECT_EQ(boxes.count(), 0);
+
+    boxes.answer(forms::mrNo);
+    formMain.SchliessenClick();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text,
+              "Möchten Sie wirklich beenden?\nAlle Änderungen gehen dabei verloren!");
+    EXPECT_EQ(boxes.last().type, forms::mtWarning);
+    EXPECT_EQ(boxes.last().defaultButton, forms::mbYes);
+    EXPECT_TRUE(formMain.isVisible());
+    EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), "935");
+
+    boxes.answer(forms::mrYes);
+    formMain.SchliessenClick();
+    EXPECT_FALSE(formMain.isVisible());
+    EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), "1300");
+}
+
+TEST_F(MainWindowTest, FailingClosingUpdateKeepsTheWindowAndReportsIt)
+{
+    TFormMain &formMain = loggedInMainWindow("abc");
+    execAdmin(QStringLiteral("ALTER TABLE nutzer RENAME COLUMN Fenster_Breite TO Breite_alt"));
+    EXPECT_FALSE(formMain.close());
+    EXPECT_TRUE(formMain.isVisible());
+    ASSERT_EQ(reportedErrors.size(), 1);
+    EXPECT_TRUE(reportedErrors[0].startsWith("[DatabaseError in FormMain ]"))
+        << reportedErrors[0].toStdString();
+}
+
+TEST_F(MainWindowTest, LostConnectionEndsTheProgramWithoutWritingTheUserRow)
+{
+    TFormMain &formMain = loggedInMainWindow("abc");
+    formMain.resize(1500, 850);
+    forms::handleException(std::make_exception_ptr(db::EOleException(2013, "Lost connection")),
+                           &formMain);
+    ASSERT_EQ(reportedErrors.size(), 1);
+    EXPECT_EQ(reportedErrors[0], "Verbindung zum Server wurde unterbrochen. Das Programm wird nun "
+                                 "beendet.|Lost connection");
+    EXPECT_FALSE(formMain.PageVote().TimerAktualisierung().isActive());
+    // The program's own message loop takes the posted end.
+    QTimer::singleShot(2000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 1);
+    formMain.close();
+    EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), "935");
+}
+
+TEST_F(MainWindowTest, OtherExceptionsNameTheirClassAndSender)
+{
+    TFormMain &formMain = loggedInMainWindow("abc");
+    QObject::connect(&formMain.PageVote(), &TPageVote::JvBitBtnPrintClick,
+                     [] { throw db::DatabaseError(1064, "Syntaxfehler"); });
+    formMain.PageVote().JvBitBtnPrint().Click();
+    ASSERT_EQ(reportedErrors.size(), 1);
+    EXPECT_EQ(reportedErrors[0], "[DatabaseError in JvBitBtnPrint ]|Syntaxfehler");
+    EXPECT_TRUE(formMain.isVisible());
+}
+
+TEST_F(MainWindowTest, SameNewShortNameOnTwoWorkstationsReadsTheFirstRow)
+{
+    dm = connectedDataModule();
+    dm->Kuerzel = QStringLiteral("NEU");
+    dm->ClientDataSetNutzer.params().byName(u"Kuerzel").setText("NEU");
+    dm->ClientDataSetNutzer.open();
+    addUser("NEU"); // the other workstation is quicker
+    dm->pNeuerNutzer();
+    EXPECT_EQ(dm->ClientDataSetNutzer.fieldByName(u"Kuerzel").text(), "NEU");
+    EXPECT_EQ(dm->ClientDataSetNutzer.recordCount(), 1);
+}
+
+TEST_F(MainWindowTest, PagesCannotBeChangedInEditModeAndTheDateShowsOnlyOnTheVotePage)
+{
+    TFormMain &formMain = loggedInMainWindow("abc", {"/admin"});
+    EXPECT_TRUE(formMain.fbListDateShown());
+    EXPECT_TRUE(formMain.fsListDate().startsWith("Liste vom "));
+    clickTab(formMain.PageStatistik());
+    EXPECT_EQ(formMain.PageControlZMB().ActivePage(), &formMain.PageStatistik());
+    EXPECT_FALSE(formMain.fbListDateShown());
+
+    formMain.session().bEdit = true;
+    clickTab(formMain.PageVote());
+    EXPECT_EQ(formMain.PageControlZMB().ActivePage(), &formMain.PageStatistik());
+    formMain.session().bEdit = false;
+    clickTab(formMain.PageVote());
+    EXPECT_TRUE(formMain.fbListDateShown());
+}
+
+TEST_F(MainWindowTest, SettingsTabOnlyForAdministrators)
+{
+    TFormMain &user = loggedInMainWindow("abc");
+    EXPECT_FALSE(user.PageControlZMB().TabVisible(&user.PageEinstellungen()));
+    EXPECT_FALSE(user.session().bAdmin);
+    TFormMain &admin = loggedInMainWindow("abc", {"/Admin"});
+    EXPECT_TRUE(admin.PageControlZMB().TabVisible(&admin.PageEinstellungen()));
+    EXPECT_TRUE(admin.session().bAdmin);
+}
+
+TEST_F(MainWindowTest, EnterOnTheSettingsPageClicksSaveAndConnect)
+{
+    TFormMain &formMain = loggedInMainWindow("abc", {"/admin"});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&formMain));
+    clickTab(formMain.PageEinstellungen());
+    auto *server = formMain.PageEinstellungen().findChild<QLineEdit *>("KolmEditServerIP");
+    server->setText("127.0.0.1:1");
+    server->setFocus();
+    MessageBoxRecorder boxes;
+    QTest::keyClick(server, Qt::Key_Return);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text,
+              "Verbindung fehlgeschlagen. Sind die Angaben korrekt und der Server erreichbar?");
+}
+
+TEST_F(MainWindowTest, WithoutNotificationAreaTheCloseBoxCloses)
+{
+    forms::TrayIcon::setAvailabilityCheck([] { return false; });
+    TFormMain &formMain = loggedInMainWindow("abc", {"/systray"});
+    EXPECT_FALSE(formMain.JvTrayIconMain().Active());
+    formMain.resize(1290, 800);
+    EXPECT_TRUE(formMain.close());
+    EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), "1290");
+}
+
+TEST_F(MainWindowTest, WithNotificationAreaTheCloseBoxHidesAndADoubleClickComesBack)
+{
+    forms::TrayIcon::setAvailabilityCheck([] { return true; });
+    TFormMain &formMain = loggedInMainWindow("abc", {"/systray"});
+    ASSERT_TRUE(formMain.JvTrayIconMain().Active());
+    EXPECT_FALSE(formMain.close());
+    EXPECT_FALSE(formMain.isVisible());
+    EXPECT_FALSE(formMain.PageVote().TimerAktualisierung().isActive());
+    EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), "935");
+
+    formMain.JvTrayIconmAINDblClick();
+    EXPECT_TRUE(formMain.isVisible());
+    EXPECT_TRUE(formMain.PageVote().TimerAktualisierung().isActive());
+
+    formMain.SchliessenClick();
+    EXPECT_FALSE(formMain.isVisible());
+    EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), "1280");
+}
+
+TEST_F(MainWindowTest, DesktopSessionEndWritesTheUserRow)
+{
+    TFormMain &formMain = loggedInMainWindow("abc");
+    formMain.resize(1333, 777);
+    EXPECT_TRUE(formMain.fbSessionEnde());
+    EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), "1333");
+    EXPECT_FALSE(formMain.isVisible());
+}
+
+TEST_F(MainWindowTest, AboutButtonShowsTheAboutBox)
+{
+    TFormMain &formMain = loggedInMainWindow("abc");
+    forms::Form about;
+    formMain.setFormAbout(&about);
+    QTimer::singleShot(0, &about, [&about] { about.setModalResult(forms::mrOk); });
+    formMain.SpeedButtonAboutClick();
+    EXPECT_EQ(about.ModalResult(), forms::mrOk);
+}
+
+// The window as a user sees it: main-window-vote.png and main-window-settings.png.
+TEST_F(MainWindowTest, Renders)
+{
+    arrangeVotesOfSeveralUsers();
+    TFormMain &formMain = loggedInMainWindow("abc", {"/admin"});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&formMain));
+    formMain.PageVote().DBGridVote().setFocus();
+    formMain.PageVote().DBGridVote().dataModel().setCurrentRow(1);
+    QApplication::processEvents();
+    saveRendering(renderWidget(formMain), "main-window-vote.png");
+
+    storeConnection(serverValues());
+    clickTab(formMain.PageEinstellungen());
+    QApplication::processEvents();
+    saveRendering(renderWidget(formMain), "main-window-settings.png");
+}
+
+} // namespace

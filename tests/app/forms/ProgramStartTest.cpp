@@ -1,0 +1,115 @@
+#include "app/forms/ProgramStart.h"
+
+#include "app/forms/PageEinstellungen.h"
+
+#include "controls/KolmFixedStuff.h"
+#include "platform/forms/PageControl.h"
+#include "tests/app/forms/MainWindowFixture.h"
+#include "tests/support/MessageBoxRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProgramStartTest : public MainWindowFixture
+{
+protected:
+    // Runs the start with a login dialog that answers loginAnswer and a message loop that
+    // returns at once.
+    int run(const QStringList &arguments, std::optional<QString> loginAnswer = std::nullopt)
+    {
+        TFormMain &formMain = createMainWindow(arguments);
+        TProgramStart start(
+            *dm, formMain,
+            [this, loginAnswer] {
+                ++loginFormsShown;
+                return loginAnswer;
+            },
+            [this] {
+                ++messageLoops;
+                return 0;
+            });
+        return start.fiRun(arguments);
+    }
+
+    QString shownID() const
+    {
+        return window->findChild<TKolmLabel *>(QStringLiteral("LabelShowID"))->text();
+    }
+
+    int loginFormsShown = 0;
+    int messageLoops = 0;
+};
+
+TEST_F(ProgramStartTest, DirectLoginKeepsTheTypedCaseAsSortKey)
+{
+    EXPECT_EQ(run({"/ID=abc"}), 0);
+    EXPECT_EQ(dm->Kuerzel, "ABC");
+    EXPECT_EQ(window->session().sID, "abc");
+    EXPECT_EQ(shownID(), "ID: ABC");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(messageLoops, 1);
+    EXPECT_EQ(loginFormsShown, 0);
+}
+
+TEST_F(ProgramStartTest, DirectLoginPassesOverNamesThatDoNotFit)
+{
+    const struct
+    {
+        QStringList arguments;
+        QString kuerzel; // empty: the login dialog opens
+    } cases[] = {
+        {{"/id=abcdefgh", "/id=xy"}, "XY"},
+        {{"/id=abcdefghijklmno"}, ""},
+        {{"/id=a"}, "A"},
+        {{"/id="}, ""},
+        {{"x/id=ab"}, "AB"},
+    };
+    for (const auto &c : cases) {
+        loginFormsShown = 0;
+        run(c.arguments);
+        EXPECT_EQ(dm->Kuerzel, c.kuerzel) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(loginFormsShown, c.kuerzel.isEmpty() ? 1 : 0);
+    }
+}
+
+TEST_F(ProgramStartTest, ConfirmedLoginDialogLogsInAndRunsTheLoop)
+{
+    EXPECT_EQ(run({}, QStringLiteral("XYZ")), 0);
+    EXPECT_EQ(dm->Kuerzel, "XYZ");
+    EXPECT_EQ(messageLoops, 1);
+}
+
+TEST_F(ProgramStartTest, CancelledLoginDialogEndsWithoutWindow)
+{
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(messageLoops, 0);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ProgramStartTest, HelpWithAdminShowsTheOverviewAndEndsWithoutLoginDialog)
+{
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(run({"/admin", "/?"}), 0);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().caption, "Übersicht");
+    EXPECT_EQ(boxes.last().type, forms::mtInformation);
+    EXPECT_TRUE(boxes.last().text.startsWith("/admin = Startet das Programm im Admin-Modus."));
+    EXPECT_TRUE(boxes.last().text.endsWith("/? = Öffnen dieser Übersicht."));
+    EXPECT_EQ(loginFormsShown, 0);
+    EXPECT_EQ(messageLoops, 0);
+    EXPECT_TRUE(window->PageControlZMB().TabVisible(&window->PageEinstellungen()));
+}
+
+TEST_F(ProgramStartTest, LoginFailureEndsInTheErrorReport)
+{
+    execAdmin(QStringLiteral("DROP TABLE vote, favoriten, nutzer"));
+    EXPECT_EQ(run({"/id=abc"}), 1);
+    EXPECT_EQ(messageLoops, 0);
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(reportedErrors.size(), 1);
+    EXPECT_TRUE(reportedErrors[0].startsWith("Die Anmeldung ist fehlgeschlagen."))
+        << reportedErrors[0].toStdString();
+}
+
+} // namespace
