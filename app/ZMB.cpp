@@ -3,6 +3,7 @@
 #include "app/forms/FormAbout.h"
 #include "app/forms/FormLogin.h"
 #include "app/forms/FormMain.h"
+#include "app/forms/FormVote.h"
 #include "app/forms/ProgramIcon.h"
 #include "app/forms/ProgramStart.h"
 #include "base/ClipperSQL.h"
@@ -30,8 +31,9 @@ int fiRunProgram(const QStringList &arguments)
         return 0;
 
     TFormMain FormMain(DataModuleMain, arguments);
-    // FormVote (TFormVote): the vote dialog is created here, after FormMain.
-    // FormDrucken (TFormDrucken): the print dialog is created here, after FormVote.
+    TFormVote FormVote(DataModuleMain, &FormMain);
+    FormMain.setVoteDialog(FormVote);
+    // FormDrucken, the print dialog, belongs to the main window's print road.
     TFormAbout FormAbout(&FormMain);
     FormMain.setFormAbout(&FormAbout);
 

@@ -4,10 +4,13 @@
 
 #include "app/core/CommandLine.h"
 #include "app/core/DMMain.h"
+#include "app/core/OrderListCommands.h"
+#include "app/core/PrintCommands.h"
 #include "app/forms/PageEinstellungen.h"
 #include "app/forms/PageKarte.h"
 #include "app/forms/PageStatistik.h"
 #include "app/forms/PageVote.h"
+#include "app/forms/PrintWindows.h"
 #include "app/forms/ProgramIcon.h"
 #include "base/Clipper.h"
 #include "controls/KolmButton.h"
@@ -46,6 +49,7 @@ TFormMain::TFormMain(TDataModuleMain &dm, const QStringList &arguments, QWidget 
     pSetUpFrame();
     pSetUpPages();
     pSetUpTrayIcon();
+    pSetUpPrinting();
     m_dm.setMainView(this);
     FormCreate(arguments);
 }
@@ -101,6 +105,47 @@ void TFormMain::pSetUpPages()
     m_pageEinstellungen->setObjectName(QStringLiteral("TabsheetEinstellungen"));
     connect(&pages, &forms::PageControl::OnChanging, this, &TFormMain::PageControlZMBChanging);
     connect(&pages, &forms::PageControl::OnChange, this, &TFormMain::PageControlZMBChange);
+}
+
+void TFormMain::pSetUpPrinting()
+{
+    m_printWindows = std::make_unique<TPrintWindows>(m_dm, this);
+    m_printCommands = std::make_unique<TPrintCommands>(m_dm, *m_printWindows);
+    TPrintCommands *commands = m_printCommands.get();
+    connect(m_pageVote, &TPageVote::JvBitBtnPrintClick, this,
+            [commands] { commands->JvBitBtnPrintClick(); });
+    connect(m_pageVote, &TPageVote::JvBitBtnBestelltClick, this,
+            [commands] { commands->pPrintedStateChange(); });
+    // The print button's popup menu: the two report templates.
+    QWidget &print = m_pageVote->JvBitBtnPrint();
+    print.setContextMenuPolicy(Qt::ActionsContextMenu);
+    QAction *editAll =
+        new QAction(QStringLiteral("QuickReport für alle Anbieter anpassen"), &print);
+    QAction *editOne =
+        new QAction(QStringLiteral("QuickReport für einzelne Anbieter anpassen"), &print);
+    print.addAction(editAll);
+    print.addAction(editOne);
+    connect(editAll, &QAction::triggered, this, [commands] { commands->EditAllClick(); });
+    connect(editOne, &QAction::triggered, this, [commands] { commands->EditOneClick(); });
+}
+
+void TFormMain::setVoteDialog(IVoteDialog &FormVote)
+{
+    m_orderListCommands = std::make_unique<TOrderListCommands>(m_dm, m_session, FormVote);
+    TOrderListCommands *commands = m_orderListCommands.get();
+    connect(m_pageVote, &TPageVote::JvBitBtnClearClick, this,
+            [commands] { commands->JvBitBtnClearClick(); });
+    connect(m_pageVote, &TPageVote::VoteUebernehmenClick, this,
+            [commands] { commands->VoteUebernehmenClick(); });
+    connect(m_pageVote, &TPageVote::VoteEditClick, this, [commands] { commands->VoteEditClick(); });
+    connect(m_pageVote, &TPageVote::VoteEntfernenClick, this,
+            [commands] { commands->VoteEntfernenClick(); });
+    connect(m_pageVote, &TPageVote::DBGridVoteDblClick, this,
+            [commands] { commands->DBGridVoteDblClick(); });
+    connect(m_pageVote, &TPageVote::DBGridVoteKeyDown, this,
+            [commands](int &Key, Qt::KeyboardModifiers) { commands->DBGridVoteKeyDown(Key); });
+    m_pageKarte->setVoteDialog(&FormVote);
+    m_pageStatistik->pSetVoteDialog(FormVote);
 }
 
 void TFormMain::pSetUpTrayIcon()

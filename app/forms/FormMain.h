@@ -10,8 +10,12 @@
 #include <exception>
 #include <memory>
 
+class IVoteDialog;
 class QMenu;
 class TDataModuleMain;
+class TOrderListCommands;
+class TPrintCommands;
+class TPrintWindows;
 class TPageEinstellungen;
 class TPageKarte;
 class TPageStatistik;
@@ -59,6 +63,9 @@ public:
     void SpeedButtonAboutClick();
     // The about box the about button shows.
     void setFormAbout(forms::Form *formAbout) { m_formAbout = formAbout; }
+    // The vote dialog that the order list, the dish tiles and the statistics open.
+    void setVoteDialog(IVoteDialog &FormVote);
+    TPrintWindows &PrintWindows() { return *m_printWindows; }
 
     TPageVote &PageVote() { return *m_pageVote; }
     TPageKarte &PageKarte() { return *m_pageKarte; }
@@ -95,6 +102,7 @@ private:
     void pSetUpFrame();
     void pSetUpPages();
     void pSetUpTrayIcon();
+    void pSetUpPrinting();
     void pShowHelp();
     void pReadAmounts();
     void PageControlZMBChanging(bool &AllowChange);
@@ -117,6 +125,9 @@ private:
     QMenu *m_popupMenuTray;
     forms::ApplicationEvents *m_applicationEvents;
     forms::Form *m_formAbout = nullptr;
+    std::unique_ptr<TOrderListCommands> m_orderListCommands;
+    std::unique_ptr<TPrintWindows> m_printWindows;
+    std::unique_ptr<TPrintCommands> m_printCommands;
     forms::ExceptionHandler m_previousExceptionHandler;
     bool m_bEndRequested = false;
     // A close by the program ("Schließen", session end), not by the window's close command.

@@ -1,5 +1,7 @@
 #include "app/forms/FormMain.h"
 
+#include "app/core/VoteDialog.h"
+
 #include "app/forms/PageEinstellungen.h"
 #include "app/forms/PageStatistik.h"
 #include "app/forms/PageVote.h"
@@ -119,7 +121,11 @@ TEST_F(MainWindowTest, LostConnectionEndsTheProgramWithoutWritingTheUserRow)
                                  "beendet.|Lost connection");
     EXPECT_FALSE(formMain.PageVote().TimerAktualisierung().isActive());
     // The program's own message loop takes the posted end.
-    QTimer::singleShot(2000, [] { QCoreApplication::exit(99); });
+    // A guard against a hang, stopped with the test so that it cannot end a later test's loop.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(2000);
     EXPECT_EQ(QCoreApplication::exec(), 1);
     formMain.close();
     EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), "935");
@@ -256,3 +262,33 @@ TEST_F(MainWindowTest, Renders)
 }
 
 } // namespace
+
+namespace {
+
+class RecordingVoteDialog : public IVoteDialog
+{
+public:
+    int fiShowVote(TVoteMode mode) override
+    {
+        modes << mode;
+        return 2;
+    }
+    QList<TVoteMode> modes;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, TheOrderListAndTheStatisticsOpenTheVoteDialog)
+{
+    const int dish = addDish(addProvider("Pizzeria Napoli"), "Margherita", "6.50");
+    addVote("ABC", dish, 2);
+    addFavourite("ABC", dish, 2, 0);
+    TFormMain &formMain = loggedInMainWindow("abc");
+    RecordingVoteDialog voteDialog;
+    formMain.setVoteDialog(voteDialog);
+
+    emit formMain.PageVote().DBGridVoteDblClick(); // an own vote: change it
+    emit formMain.PageVote().VoteEntfernenClick();
+    EXPECT_EQ(voteDialog.modes, QList<TVoteMode>{TVoteMode::Editieren});
+    EXPECT_TRUE(dm->ClientDataSetVote.isEmpty());
+}
