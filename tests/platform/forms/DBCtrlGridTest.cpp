@@ -218,6 +218,19 @@ TEST_F(DBCtrlGridTest, onlyTheShownTilesArePaintedFromTheirOwnRows)
     EXPECT_TRUE(painted.isEmpty());
 }
 
+TEST_F(DBCtrlGridTest, aRowBeingInsertedTakesNoTileFromThePostedRows)
+{
+    addDishes(4);
+    ASSERT_NO_FATAL_FAILURE(show());
+    dishes.setRecNo(2);
+    dishes.insert();
+    dishes.fieldByName(u"GERICHTNAME").setText(QStringLiteral("Neu"));
+
+    paint();
+    EXPECT_EQ(painted, (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(names, (QStringList{"Gericht 1", "Gericht 2", "Gericht 3", "Gericht 4"}));
+}
+
 TEST_F(DBCtrlGridTest, eachPictureIsDecodedOnceUntilItsContentChanges)
 {
     addDishes(40, true);
