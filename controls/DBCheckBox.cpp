@@ -38,11 +38,7 @@ bool DBCheckBox::event(QEvent *event)
     if (event->type() != forms::ActiveControlEvent::exitType())
         return QCheckBox::event(event);
     forms::guarded(this, [this] {
-        const std::exception_ptr failure = WriteBackOnExit(m_dataLink, [this] {
-            if (forms::CanFocus(*this))
-                setFocus(Qt::OtherFocusReason);
-            return hasFocus();
-        });
+        const std::exception_ptr failure = WriteBackOnExit(m_dataLink, *this);
         if (failure)
             std::rethrow_exception(failure);
     });

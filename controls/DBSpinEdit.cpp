@@ -2,7 +2,6 @@
 
 #include "controls/KolmDBCtrls.h"
 #include "platform/db/Field.h"
-#include "platform/forms/Focus.h"
 
 #include <utility>
 
@@ -38,11 +37,7 @@ void DBSpinEdit::Change()
 
 void DBSpinEdit::CMExit()
 {
-    const std::exception_ptr failure = WriteBackOnExit(m_dataLink, [this] {
-        if (forms::CanFocus(*this))
-            setFocus(Qt::OtherFocusReason);
-        return Focused();
-    });
+    const std::exception_ptr failure = WriteBackOnExit(m_dataLink, *this);
     forms::SpinEdit::CMExit();
     if (failure)
         std::rethrow_exception(failure);

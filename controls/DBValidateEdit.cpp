@@ -136,11 +136,7 @@ void DBValidateEdit::CMEnter()
 
 void DBValidateEdit::CMExit()
 {
-    const std::exception_ptr failure = WriteBackOnExit(m_link, [this] {
-        if (forms::CanFocus(*this))
-            setFocus(Qt::OtherFocusReason);
-        return hasFocus();
-    });
+    const std::exception_ptr failure = WriteBackOnExit(m_link, *this);
     if (!failure) {
         m_focused = false;
         if (m_link.field())
