@@ -16,11 +16,10 @@ QString AmountText(const db::Decimal &amount)
 
 } // namespace
 
-DBValidateEdit::DBValidateEdit(QWidget *parent) : forms::Edit(parent)
+DBValidateEdit::DBValidateEdit(QWidget *parent) : forms::Edit(parent), DataFieldControl(this)
 {
     QLineEdit::setReadOnly(true);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_link.setControl(this);
     FocusControlOnRequest(m_link, *this);
     m_link.onDataChange = [this] { DataChange(); };
     m_link.onEditingChange = [this] { EditingChange(); };
