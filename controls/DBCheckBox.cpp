@@ -5,12 +5,11 @@
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/Focus.h"
 
-DBCheckBox::DBCheckBox(QWidget *parent) : QCheckBox(parent)
+DBCheckBox::DBCheckBox(QWidget *parent) : QCheckBox(parent), DataFieldControl(this)
 {
-    m_dataLink.setControl(this);
-    FocusControlOnRequest(m_dataLink, *this);
-    m_dataLink.onDataChange = [this] { dataChange(); };
-    m_dataLink.onUpdateData = [this] { updateData(); };
+    FocusControlOnRequest(m_link, *this);
+    m_link.onDataChange = [this] { dataChange(); };
+    m_link.onUpdateData = [this] { updateData(); };
     forms::trackActiveControls();
 }
 
@@ -23,10 +22,10 @@ void DBCheckBox::setValueChecked(const QString &value)
 void DBCheckBox::nextCheckState()
 {
     forms::guarded(this, [this] {
-        if (!m_dataLink.edit())
+        if (!m_link.edit())
             return;
         QCheckBox::nextCheckState();
-        m_dataLink.modified();
+        m_link.modified();
         emit OnClick();
     });
 }
@@ -38,11 +37,7 @@ bool DBCheckBox::event(QEvent *event)
     if (event->type() != forms::ActiveControlEvent::exitType())
         return QCheckBox::event(event);
     forms::guarded(this, [this] {
-        const std::exception_ptr failure = WriteBackOnExit(m_dataLink, [this] {
-            if (forms::CanFocus(*this))
-                setFocus(Qt::OtherFocusReason);
-            return hasFocus();
-        });
+        const std::exception_ptr failure = WriteBackOnExit(m_link, *this);
         if (failure)
             std::rethrow_exception(failure);
     });
@@ -51,11 +46,11 @@ bool DBCheckBox::event(QEvent *event)
 
 void DBCheckBox::dataChange()
 {
-    const db::Field *field = m_dataLink.field();
+    const db::Field *field = m_link.field();
     setChecked(field && field->text().compare(m_valueChecked, Qt::CaseInsensitive) == 0);
 }
 
 void DBCheckBox::updateData()
 {
-    m_dataLink.field()->setText(isChecked() ? m_valueChecked : m_valueUnchecked);
+    m_link.field()->setText(isChecked() ? m_valueChecked : m_valueUnchecked);
 }

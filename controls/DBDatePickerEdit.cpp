@@ -14,7 +14,7 @@ const QDate NoDate(1752, 9, 14);
 
 } // namespace
 
-DBDatePickerEdit::DBDatePickerEdit(QWidget *parent) : QDateEdit(parent)
+DBDatePickerEdit::DBDatePickerEdit(QWidget *parent) : QDateEdit(parent), DataFieldControl(this)
 {
     setMinimumDate(NoDate);
     setSpecialValueText(QStringLiteral(" "));
@@ -22,7 +22,6 @@ DBDatePickerEdit::DBDatePickerEdit(QWidget *parent) : QDateEdit(parent)
     setKeyboardTracking(false);
     setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     shownDate(QDate());
-    m_link.setControl(this);
     m_link.onDataChange = [this] { DataChange(); };
     m_link.onEditingChange = [this] { EditingChange(); };
     m_link.onActiveChange = [this] { EditingChange(); };

@@ -1,14 +1,9 @@
 #pragma once
 
-#include "platform/db/FieldDataLink.h"
+#include "platform/forms/DataFieldControl.h"
 
 #include <QDate>
 #include <QDateEdit>
-
-namespace db {
-class DataSource;
-class Field;
-} // namespace db
 
 // A date picker bound to a date field that also takes no date: an empty field shows an empty
 // edit, and Delete or Backspace on the whole date empties it (the field becomes null). Each
@@ -16,17 +11,11 @@ class Field;
 // the dataset into edit state, goes into the field at once and then runs OnChange. Stepping or
 // opening the calendar from no date starts at today. While the field cannot be changed the date
 // cannot be either.
-class DBDatePickerEdit : public QDateEdit
+class DBDatePickerEdit : public QDateEdit, public forms::DataFieldControl<>
 {
     Q_OBJECT
 public:
     explicit DBDatePickerEdit(QWidget *parent = nullptr);
-
-    QString DataField() const { return m_link.fieldName(); }
-    void setDataField(const QString &name) { m_link.setFieldName(name); }
-    db::DataSource *DataSource() const { return m_link.dataSource(); }
-    void setDataSource(db::DataSource *source) { m_link.setDataSource(source); }
-    db::Field *Field() const { return m_link.field(); }
 
     // A null date for none.
     QDate Date() const;
@@ -46,6 +35,5 @@ private:
     void shownDate(const QDate &date);
     void dateEdited(const QDate &shown);
 
-    db::FieldDataLink m_link;
     bool m_loading = false;
 };

@@ -2,16 +2,14 @@
 
 #include "controls/KolmDBCtrls.h"
 #include "platform/db/Field.h"
-#include "platform/forms/Focus.h"
 
 #include <utility>
 
-DBSpinEdit::DBSpinEdit(QWidget *parent) : forms::SpinEdit(parent)
+DBSpinEdit::DBSpinEdit(QWidget *parent) : forms::SpinEdit(parent), DataFieldControl(this)
 {
-    m_dataLink.setControl(this);
-    FocusControlOnRequest(m_dataLink, *this);
-    m_dataLink.onDataChange = [this] { dataChange(); };
-    m_dataLink.onUpdateData = [this] { updateData(); };
+    FocusControlOnRequest(m_link, *this);
+    m_link.onDataChange = [this] { dataChange(); };
+    m_link.onUpdateData = [this] { updateData(); };
 }
 
 void DBSpinEdit::Change()
@@ -22,7 +20,7 @@ void DBSpinEdit::Change()
     const int chosen = Value();
     bool editing = false;
     try {
-        editing = m_dataLink.edit();
+        editing = m_link.edit();
     } catch (...) {
         dataChange();
         throw;
@@ -32,17 +30,13 @@ void DBSpinEdit::Change()
         return;
     }
     showValue(chosen);
-    m_dataLink.modified();
+    m_link.modified();
     forms::SpinEdit::Change();
 }
 
 void DBSpinEdit::CMExit()
 {
-    const std::exception_ptr failure = WriteBackOnExit(m_dataLink, [this] {
-        if (forms::CanFocus(*this))
-            setFocus(Qt::OtherFocusReason);
-        return Focused();
-    });
+    const std::exception_ptr failure = WriteBackOnExit(m_link, *this);
     forms::SpinEdit::CMExit();
     if (failure)
         std::rethrow_exception(failure);
@@ -50,13 +44,13 @@ void DBSpinEdit::CMExit()
 
 void DBSpinEdit::dataChange()
 {
-    const db::Field *field = m_dataLink.field();
+    const db::Field *field = m_link.field();
     showValue(field ? int(field->toInteger()) : 0);
 }
 
 void DBSpinEdit::updateData()
 {
-    m_dataLink.field()->setInteger(Value());
+    m_link.field()->setInteger(Value());
 }
 
 void DBSpinEdit::showValue(int value)

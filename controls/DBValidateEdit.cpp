@@ -16,11 +16,10 @@ QString AmountText(const db::Decimal &amount)
 
 } // namespace
 
-DBValidateEdit::DBValidateEdit(QWidget *parent) : forms::Edit(parent)
+DBValidateEdit::DBValidateEdit(QWidget *parent) : forms::Edit(parent), DataFieldControl(this)
 {
     QLineEdit::setReadOnly(true);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_link.setControl(this);
     FocusControlOnRequest(m_link, *this);
     m_link.onDataChange = [this] { DataChange(); };
     m_link.onEditingChange = [this] { EditingChange(); };
@@ -136,11 +135,7 @@ void DBValidateEdit::CMEnter()
 
 void DBValidateEdit::CMExit()
 {
-    const std::exception_ptr failure = WriteBackOnExit(m_link, [this] {
-        if (forms::CanFocus(*this))
-            setFocus(Qt::OtherFocusReason);
-        return hasFocus();
-    });
+    const std::exception_ptr failure = WriteBackOnExit(m_link, *this);
     if (!failure) {
         m_focused = false;
         if (m_link.field())

@@ -2,14 +2,10 @@
 
 #include "controls/KolmDBCtrls.h"
 #include "platform/db/Decimal.h"
+#include "platform/forms/DataFieldControl.h"
 #include "platform/forms/Edit.h"
 
 #include <optional>
-
-namespace db {
-class DataSource;
-class Field;
-} // namespace db
 
 enum class TValidateFormat
 {
@@ -25,17 +21,11 @@ enum class TValidateFormat
 // outside MinValue..MaxValue, is refused with a German message: the edit keeps the text and the
 // focus; so is a text with characters outside CheckChars (pasted). An empty amount is written
 // as 0.
-class DBValidateEdit : public forms::Edit
+class DBValidateEdit : public forms::Edit, public forms::DataFieldControl<TKolmFieldDataLink>
 {
     Q_OBJECT
 public:
     explicit DBValidateEdit(QWidget *parent = nullptr);
-
-    QString DataField() const { return m_link.fieldName(); }
-    void setDataField(const QString &name) { m_link.setFieldName(name); }
-    db::DataSource *DataSource() const { return m_link.dataSource(); }
-    void setDataSource(db::DataSource *source) { m_link.setDataSource(source); }
-    db::Field *Field() const { return m_link.field(); }
 
     TValidateFormat DisplayFormat() const { return m_format; }
     void setDisplayFormat(TValidateFormat format);
@@ -71,7 +61,6 @@ private:
     // The typed amount, checked against the limits; raises when it is none.
     db::Decimal Amount(const QString &text) const;
 
-    TKolmFieldDataLink m_link;
     TValidateFormat m_format = TValidateFormat::Currency;
     int m_decimalPlaces = 2;
     QString m_checkChars = QStringLiteral("0123456789");

@@ -2,6 +2,7 @@
 
 #include "platform/db/ClientDataSet.h"
 #include "platform/forms/Beep.h"
+#include "platform/forms/Focus.h"
 
 #include <QWidget>
 
@@ -70,6 +71,15 @@ std::exception_ptr WriteBackOnExit(db::DataLink &link, const std::function<bool(
             std::rethrow_exception(failure);
         return failure;
     }
+}
+
+std::exception_ptr WriteBackOnExit(db::DataLink &link, QWidget &control)
+{
+    return WriteBackOnExit(link, [&control] {
+        if (forms::CanFocus(control))
+            control.setFocus(Qt::OtherFocusReason);
+        return control.hasFocus();
+    });
 }
 
 void FocusControlOnRequest(db::FieldDataLink &link, QWidget &control)

@@ -52,3 +52,5 @@ void FocusControlOnRequest(db::FieldDataLink &link, QWidget &control);
 // cannot come back, the failure is returned instead: the control finishes its exit keeping what
 // the user typed and raises it last, so the value is neither lost nor dropped unseen.
 std::exception_ptr WriteBackOnExit(db::DataLink &link, const std::function<bool()> &takeFocusBack);
+// The same for a control that takes the focus back simply: when it can be focused.
+std::exception_ptr WriteBackOnExit(db::DataLink &link, QWidget &control);

@@ -160,11 +160,7 @@ void TKolmDBMemo::CMExit()
         RPaint();
         return;
     }
-    const std::exception_ptr failure = WriteBackOnExit(FDataLink, [this] {
-        if (forms::CanFocus(*this))
-            setFocus(Qt::OtherFocusReason);
-        return Focused();
-    });
+    const std::exception_ptr failure = WriteBackOnExit(FDataLink, *this);
     if (failure)
         FFocused = false; // what the user typed stays to be written or corrected
     else

@@ -390,10 +390,10 @@ ClientDataSet::Bookmark ClientDataSet::bookmark() const
 Value ClientDataSet::rowValue(int n, qsizetype fieldIndex) const
 {
     if (n < 1 || n > recordCount())
-        return Value();
-    if (n == recNo())
-        return m_fields.at(fieldIndex)->value();
-    return m_store.at(n - 1).values.at(fieldIndex);
+        return {};
+    // A view counts the row being inserted at its place: the rows from there on come one later.
+    const bool fromNewRow = m_state == DataSetState::Insert && n - 1 >= m_insertPosition;
+    return valueAt(fromNewRow ? n : n - 1, fieldIndex);
 }
 
 ClientDataSet::Bookmark ClientDataSet::rowBookmark(int n) const

@@ -128,7 +128,8 @@ public:
 
     // ---- other rows, for controls that show several rows at once ----
     // The value of a field in row n (1 for the first), read without moving there; the current
-    // row's as its fields hold it now, also while it is edited. Null outside 1..recordCount().
+    // row's as its fields hold it now, also while it is edited. A row being inserted is not
+    // counted. Null outside 1..recordCount().
     Value rowValue(int n, qsizetype fieldIndex) const;
     // The bookmark of row n; 0 outside 1..recordCount().
     Bookmark rowBookmark(int n) const;

@@ -125,20 +125,8 @@ void DBGrid::changeEvent(QEvent *event)
 void DBGrid::paintCell(QPainter &painter, const QStyleOptionViewItem &option,
                        const QModelIndex &index)
 {
-    const bool selected = index.row() == m_model.currentRow();
-    GridCell cell{.painter = painter,
-                  .rect = option.rect,
-                  .row = index.row(),
-                  .column = index.column(),
-                  .selected = selected,
-                  .focused = hasFocus(),
-                  .fixed = false,
-                  .text = index.data().toString(),
-                  .alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
-                  .background = palette().color(selected ? QPalette::Highlight : QPalette::Base),
-                  .textColor =
-                      palette().color(selected ? QPalette::HighlightedText : QPalette::Text),
-                  .font = font()};
+    GridCell cell = gridCellAt(*this, painter, option, index, index.row() == m_model.currentRow());
+    cell.alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
     if (m_onDrawColumnCell)
         m_onDrawColumnCell(*this, cell);
     else

@@ -9,10 +9,9 @@
 
 namespace forms {
 
-DBImage::DBImage(QWidget *parent) : QWidget(parent)
+DBImage::DBImage(QWidget *parent) : QWidget(parent), DataFieldControl(this)
 {
     setFocusPolicy(Qt::StrongFocus);
-    m_link.setControl(this);
     m_link.onDataChange = [this] { showField(); };
 }
 

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "platform/db/FieldDataLink.h"
 #include "platform/forms/Color.h"
+#include "platform/forms/DataFieldControl.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QWidget>
-
-namespace db {
-class DataSource;
-class Field;
-} // namespace db
 
 namespace forms {
 
@@ -19,17 +14,11 @@ namespace forms {
 // its proportions with Proportional. An empty field or damaged content shows no picture. The
 // content is decoded only when it changes. It changes no field itself: the program writes the
 // blob, and the control follows.
-class DBImage : public QWidget
+class DBImage : public QWidget, public DataFieldControl<>
 {
     Q_OBJECT
 public:
     explicit DBImage(QWidget *parent = nullptr);
-
-    QString DataField() const { return m_link.fieldName(); }
-    void setDataField(const QString &name) { m_link.setFieldName(name); }
-    db::DataSource *DataSource() const { return m_link.dataSource(); }
-    void setDataSource(db::DataSource *source) { m_link.setDataSource(source); }
-    db::Field *Field() const { return m_link.field(); }
 
     bool Stretch() const { return m_stretch; }
     void setStretch(bool stretch);
@@ -55,7 +44,6 @@ protected:
 private:
     void showField();
 
-    db::FieldDataLink m_link;
     QByteArray m_content;
     QImage m_picture;
     bool m_stretch = true;

@@ -4,10 +4,9 @@
 
 namespace forms {
 
-DBText::DBText(QWidget *parent) : QLabel(parent)
+DBText::DBText(QWidget *parent) : QLabel(parent), DataFieldControl(this)
 {
     setTextFormat(Qt::PlainText);
-    m_link.setControl(this);
     m_link.onDataChange = [this] { showField(); };
 }
 

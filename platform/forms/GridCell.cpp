@@ -1,8 +1,28 @@
 #include "platform/forms/GridCell.h"
 
+#include <QModelIndex>
 #include <QPainter>
+#include <QStyleOptionViewItem>
+#include <QWidget>
 
 namespace forms {
+
+GridCell gridCellAt(const QWidget &grid, QPainter &painter, const QStyleOptionViewItem &option,
+                    const QModelIndex &index, bool selected)
+{
+    const QPalette &palette = grid.palette();
+    return GridCell{.painter = painter,
+                    .rect = option.rect,
+                    .row = index.row(),
+                    .column = index.column(),
+                    .selected = selected,
+                    .focused = grid.hasFocus(),
+                    .text = index.data().toString(),
+                    .background = palette.color(selected ? QPalette::Highlight : QPalette::Base),
+                    .textColor =
+                        palette.color(selected ? QPalette::HighlightedText : QPalette::Text),
+                    .font = grid.font()};
+}
 
 void drawCellDefault(GridCell &cell)
 {

@@ -6,7 +6,10 @@
 #include <QString>
 #include <Qt>
 
+class QModelIndex;
 class QPainter;
+class QStyleOptionViewItem;
+class QWidget;
 
 namespace forms {
 
@@ -30,6 +33,11 @@ struct GridCell
     QColor textColor;
     QFont font;
 };
+
+// A grid's cell at the index as the grid hands it to its handler: the item's text in the grid's
+// font, in the highlight colours when selected, else on the grid's base colour.
+GridCell gridCellAt(const QWidget &grid, QPainter &painter, const QStyleOptionViewItem &option,
+                    const QModelIndex &index, bool selected);
 
 // The platform's drawing of a cell: fills the rectangle with the background and draws the text
 // inside a margin of 2 pixels, clipped to the cell.

@@ -94,22 +94,12 @@ void StringGrid::paintCell(QPainter &painter, const QStyleOptionViewItem &option
                            const QModelIndex &index)
 {
     const bool fixed = index.row() < m_fixedRows;
-    const bool selected = !fixed && index.row() == currentRow();
-    GridCell cell{.painter = painter,
-                  .rect = option.rect,
-                  .row = index.row(),
-                  .column = index.column(),
-                  .selected = selected,
-                  .focused = hasFocus(),
-                  .fixed = fixed,
-                  .text = index.data().toString(),
-                  .alignment = Qt::AlignLeft | Qt::AlignVCenter,
-                  .background = fixed      ? toQColor(m_fixedColor)
-                                : selected ? palette().color(QPalette::Highlight)
-                                           : palette().color(QPalette::Base),
-                  .textColor =
-                      palette().color(selected ? QPalette::HighlightedText : QPalette::Text),
-                  .font = font()};
+    GridCell cell =
+        gridCellAt(*this, painter, option, index, !fixed && index.row() == currentRow());
+    if (fixed) {
+        cell.fixed = true;
+        cell.background = toQColor(m_fixedColor);
+    }
     if (m_onDrawCell)
         m_onDrawCell(*this, cell);
     else

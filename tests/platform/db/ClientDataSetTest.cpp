@@ -296,6 +296,19 @@ TEST_F(ClientDataSetTest, otherRowsAreReadWithoutMovingAndTheEditedRowAsEdited)
     EXPECT_EQ(data.state(), DataSetState::Edit);
 }
 
+TEST_F(ClientDataSetTest, otherRowsAreReadAroundARowBeingInserted)
+{
+    addDishes();
+    data.setRecNo(2);
+    data.insert();
+    data.fieldByName(u"NAME").setText(QStringLiteral("Neu"));
+
+    EXPECT_EQ(data.rowValue(1, 1).toText(), "Pizza");
+    EXPECT_EQ(data.rowValue(2, 1).toText(), "Döner");
+    EXPECT_EQ(data.rowValue(3, 1).toText(), "Curry");
+    EXPECT_EQ(data.valueAt(1, 1).toText(), "Neu") << "where a view shows the new row";
+}
+
 TEST_F(ClientDataSetTest, anIndexSortsAndSearchesByKey)
 {
     addDishes();

@@ -2,8 +2,8 @@
 
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"
+#include "tests/support/TestPictures.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QPainter>
 #include <QScrollBar>
@@ -15,16 +15,9 @@ using namespace forms;
 
 namespace {
 
-QByteArray jpegOf(const QColor &color, const QSize &size = QSize(315, 236))
+QByteArray jpegOf(const QColor &color)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QPainter(&image).fillRect(QRect(QPoint(0, 0), size / 2), Qt::white);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
+    return jpegPicture(QSize(315, 236), color, Qt::white);
 }
 
 // Dishes held in memory behind a data source, shown by a grid of 4 x 2 tiles of 100 x 60.
@@ -216,6 +209,19 @@ TEST_F(DBCtrlGridTest, onlyTheShownTilesArePaintedFromTheirOwnRows)
     dishes.close();
     paint();
     EXPECT_TRUE(painted.isEmpty());
+}
+
+TEST_F(DBCtrlGridTest, aRowBeingInsertedTakesNoTileFromThePostedRows)
+{
+    addDishes(4);
+    ASSERT_NO_FATAL_FAILURE(show());
+    dishes.setRecNo(2);
+    dishes.insert();
+    dishes.fieldByName(u"GERICHTNAME").setText(QStringLiteral("Neu"));
+
+    paint();
+    EXPECT_EQ(painted, (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(names, (QStringList{"Gericht 1", "Gericht 2", "Gericht 3", "Gericht 4"}));
 }
 
 TEST_F(DBCtrlGridTest, eachPictureIsDecodedOnceUntilItsContentChanges)

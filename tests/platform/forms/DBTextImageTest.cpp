@@ -3,11 +3,10 @@
 
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"
+#include "tests/support/TestPictures.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,14 +17,7 @@ namespace {
 
 QByteArray jpegOf(const QSize &size)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(200, 60, 40));
-    QPainter(&image).fillRect(QRect(QPoint(0, 0), size / 2), Qt::yellow);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
+    return jpegPicture(size, QColor(200, 60, 40), Qt::yellow);
 }
 
 // Two dishes in memory, the first with a 4:3 picture, behind a data source.
