@@ -3,9 +3,11 @@
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/report/PagePainter.h"
 
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 namespace report {
 
@@ -44,6 +46,9 @@ void showPrintPreview(const ReportDocument &document, const QString &title, QWid
                      [&painter, &dialog](QPrinter *target) {
                          forms::guarded(&dialog, [&] { painter.paintAll(*target); });
                      });
+    // Without a window manager the maximised state alone leaves the dialog at its small size.
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        dialog.setGeometry(screen->availableGeometry());
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.exec();
 }
