@@ -21,6 +21,7 @@ struct TSimEvent
     qint64 vote = 0;
     qint64 anzahl = 0;
     QString remark;
+    QString before; // delete, change: the vote's remarks as the list showed them
     QString provider;
     QList<qint64> ids;   // vote: candidates for the new vote's ID; print: the votes printed
     bool stored = false; // a vote: the program reported no refusal
@@ -39,10 +40,10 @@ struct TSimEvent
         QJsonArray idList;
         for (qint64 id : ids)
             idList.append(id);
-        return {{"op", op},         {"ws", ws},      {"t0", t0},      {"t1", t1},
-                {"k", kuerzel},     {"d", dish},     {"v", vote},     {"n", anzahl},
-                {"r", remark},      {"p", provider}, {"ids", idList}, {"maybe", maybe},
-                {"stored", stored}, {"error", error}};
+        return {{"op", op},       {"ws", ws},         {"t0", t0},      {"t1", t1},
+                {"k", kuerzel},   {"d", dish},        {"v", vote},     {"n", anzahl},
+                {"r", remark},    {"b", before},      {"p", provider}, {"ids", idList},
+                {"maybe", maybe}, {"stored", stored}, {"error", error}};
     }
 
     static TSimEvent fromJson(const QJsonObject &o)
@@ -57,6 +58,7 @@ struct TSimEvent
         e.vote = o["v"].toInteger();
         e.anzahl = o["n"].toInteger();
         e.remark = o["r"].toString();
+        e.before = o["b"].toString();
         e.provider = o["p"].toString();
         for (const auto &id : o["ids"].toArray())
             e.ids << id.toInteger();

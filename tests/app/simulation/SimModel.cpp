@@ -13,7 +13,7 @@ bool isOp(const TSimEvent &event, const char *op)
 
 QString describe(const TSimEvent &e)
 {
-    return QStringLiteral("%1 ws%2 [%3..%4] k=%5 d=%6 v=%7 n=%8%9")
+    return QStringLiteral("%1 ws%2 [%3..%4] k=%5 d=%6 v=%7 n=%8 r=%10 ids=%11 stored=%12%9")
         .arg(e.op)
         .arg(e.ws)
         .arg(e.t0)
@@ -22,7 +22,10 @@ QString describe(const TSimEvent &e)
         .arg(e.dish)
         .arg(e.vote)
         .arg(e.anzahl)
-        .arg(e.maybe ? QStringLiteral(" maybe: ") + e.error : QString());
+        .arg(e.maybe ? QStringLiteral(" maybe: ") + e.error : QString())
+        .arg(e.remark)
+        .arg(e.ids.size())
+        .arg(e.stored);
 }
 
 constexpr int largestCluster = 7;
@@ -58,14 +61,15 @@ void TSimModel::pAssignVoteIDs()
         if (m_voteOf[i] == unknownVote)
             gone << i;
     }
-    // A vote deleted before its workstation looked for it: the deletion that named a vote of
-    // the same voter, dish and remarks that no workstation is known to have cast.
+    // A vote deleted or changed (by another workstation of the short name) before its
+    // workstation looked for it: the first deletion or change that named a vote of the same
+    // voter, dish and remarks that no workstation is known to have cast.
     for (int i : gone) {
         const TSimEvent &vote = m_events.at(i);
         for (const TSimEvent &e : m_events)
-            if (isOp(e, "delete") && e.t1 >= vote.t0 && e.kuerzel == vote.kuerzel &&
-                e.dish == vote.dish && e.remark == vote.remark && !m_createdBy.contains(e.vote) &&
-                !m_old.contains(e.vote)) {
+            if ((isOp(e, "delete") || isOp(e, "change")) && e.t1 >= vote.t0 &&
+                e.kuerzel == vote.kuerzel && e.dish == vote.dish && e.before == vote.remark &&
+                !m_createdBy.contains(e.vote) && !m_old.contains(e.vote)) {
                 m_createdBy[e.vote] = i;
                 m_voteOf[i] = e.vote;
                 break;
@@ -119,9 +123,12 @@ void TSimModel::pCheckVotes(const TSimSnapshot &snapshot, QStringList &faults) c
             kuerzel = e.kuerzel;
             dish = e.dish;
         } else {
-            faults << QStringLiteral("vote %1 of %2 was cast by no workstation")
+            faults << QStringLiteral("vote %1 of %2 (dish %3 x%4 '%5') was cast by no workstation")
                           .arg(vote.id)
-                          .arg(vote.kuerzel);
+                          .arg(vote.kuerzel)
+                          .arg(vote.dish)
+                          .arg(vote.anzahl)
+                          .arg(vote.remark);
             continue;
         }
         for (const TSimEvent &e : m_events)

@@ -314,9 +314,9 @@ void TSimWorkstation::pChange()
     event.dish = vote.fieldByName(u"Gerichte_ID").toInteger();
     event.anzahl = 1 + m_random.bounded(4);
     event.remark = fsNextRemark();
-    const QString oldRemark = vote.fieldByName(u"Optionen").text();
+    event.before = vote.fieldByName(u"Optionen").text();
     pLogged(event, [&](TSimEvent &e, MessageBoxRecorder &) {
-        m_dm->pVoteUpdate(e.kuerzel, oldRemark, e.remark, int(e.dish), int(e.vote), int(e.anzahl));
+        m_dm->pVoteUpdate(e.kuerzel, e.before, e.remark, int(e.dish), int(e.vote), int(e.anzahl));
         return true;
     });
 }
@@ -330,7 +330,7 @@ void TSimWorkstation::pDelete()
     event.vote = m_dm->fiVoteID();
     event.kuerzel = m_dm->fsVoteKuerzel();
     event.dish = m_dm->ClientDataSetVote.fieldByName(u"Gerichte_ID").toInteger();
-    event.remark = m_dm->ClientDataSetVote.fieldByName(u"Optionen").text();
+    event.before = m_dm->ClientDataSetVote.fieldByName(u"Optionen").text();
     pLogged(event, [&](TSimEvent &, MessageBoxRecorder &boxes) {
         m_commands->VoteEntfernenClick();
         return boxes.count() == 0; // else refused: another user's vote

@@ -186,12 +186,17 @@ TEST_F(WorkstationSimulation, TheDatabaseAgreesWithWhatEveryWorkstationDid)
     TSimModel model(seeded, events);
     const QStringList faults = model.check(snapshot());
     int operations = 0, errors = 0;
+    QSet<QString> errorTexts;
     for (const TSimEvent &event : events) {
         if (event.op == QStringLiteral("done"))
             operations += int(event.anzahl);
         if (event.maybe)
             ++errors;
+        if (!event.error.isEmpty())
+            errorTexts.insert(event.op + QStringLiteral(": ") + event.error);
     }
+    for (const QString &text : errorTexts)
+        std::cout << "reported: " << text.toStdString() << std::endl;
     std::cout << "simulation: " << count << " workstations, " << operations << " operations, "
               << events.size() << " writes logged, " << errors << " errors, " << model.checkedPairs
               << " counters checked, " << model.unverifiedPairs << " not verifiable; "
