@@ -1,4 +1,5 @@
 #include "app/forms/PageKarte.h"
+#include "app/core/OrderListCommands.h"
 #include "app/core/VoteDialog.h"
 #include "controls/DBDatePickerEdit.h"
 #include "controls/DBValidateEdit.h"
@@ -99,7 +100,8 @@ protected:
         page = std::make_unique<TPageKarte>(*dm, session);
         karteView.page = page.get();
         dm->setMainView(&karteView);
-        page->setVoteDialog(&votes);
+        commands = std::make_unique<TOrderListCommands>(*dm, session, votes);
+        page->setOrderListCommands(commands.get());
         page->resize(1276, 660);
         page->show();
         dm->pLogin(kuerzel);
@@ -140,6 +142,7 @@ protected:
     TKarteView karteView{session};
     FakeVoteDialog votes;
     std::unique_ptr<TDataModuleMain> dm;
+    std::unique_ptr<TOrderListCommands> commands;
     std::unique_ptr<TPageKarte> page;
     int pizzeria = 0, margherita = 0, salami = 0;
 };
