@@ -350,8 +350,28 @@ TEST_F(PageKarteTest, StarClickMarksTheDishAndTheFavouritesViewLocksEditing)
     EXPECT_FALSE(child<TKolmImage>("ImageFavoritDisabled")->isVisible());
     dm->ClientDataSetAnbieter.first(); // the favourites view
     EXPECT_EQ(dm->ClientDataSetGerichte.recordCount(), 1);
-    for (const char *name : {"DBEditGerichtName", "ButtonGerichtDelete", "ButtonGerichtAdd",
-                             "RadioButtonPreis", "DBEditAnbieterName", "ButtonAnbieterDelete"})
+    for (const char *name : {"DBEditGerichtName",
+                             "DBMemoGerichtBeschreibung",
+                             "JvValidateEditGerichtPreis",
+                             "JvDBComboBoxSchaerfe",
+                             "ButtonGerichtDelete",
+                             "ButtonGerichtAdd",
+                             "JvDBImageGericht",
+                             "RadioButtonABC",
+                             "RadioButtonfav",
+                             "RadioButtonHaeufigkeit",
+                             "RadioButtonPreis",
+                             "DBEditAnbieterName",
+                             "DBCheckBoxMo",
+                             "DBCheckBoxSo",
+                             "DBCheckBoxLiefert",
+                             "JvValidateEditAnbieterTel",
+                             "JvValidateEditLieferminimum",
+                             "JvValidateEditVorteil",
+                             "JvDBDatePickerEditFerienvon",
+                             "JvDBDatePickerEditFerienbis",
+                             "JvBitBtnCall",
+                             "ButtonAnbieterDelete"})
         EXPECT_FALSE(enabled(name)) << name;
     EXPECT_TRUE(enabled("ButtonAnbieterAdd"));
     EXPECT_TRUE(enabled("ImageFavorit"));

@@ -1,5 +1,7 @@
 #include "app/forms/FormMain.h"
 
+#include "app/core/VoteDialog.h"
+
 #include "app/forms/PageKarte.h"
 #include "app/forms/PageStatistik.h"
 #include "controls/KolmButton.h"
@@ -65,7 +67,35 @@ protected:
     int margherita = 0, salami = 0, tonno = 0;
 };
 
+class RecordingVoteDialog : public IVoteDialog
+{
+public:
+    int fiShowVote(TVoteMode mode) override
+    {
+        modes << mode;
+        return 2;
+    }
+    QList<TVoteMode> modes;
+};
+
 } // namespace
+
+// The window hands the page its order-list commands: Enter, a double click on a tile and the
+// tiles' "Voten" open the vote dialog for the current dish.
+TEST_F(MainWindowMenuTest, TheMenuPageVotesThroughTheWindowsVoteDialog)
+{
+    RecordingVoteDialog voteDialog;
+    window->setVoteDialog(voteDialog);
+    auto *tiles = child<forms::DBCtrlGrid>("DBCtrlGridGerichte");
+    child("DBGridAnbieter")->setFocus();
+    QTest::keyClick(child("DBGridAnbieter"), Qt::Key_Return);
+    EXPECT_EQ(voteDialog.modes, QList<TVoteMode>{TVoteMode::Neu});
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, tiles->panelRect(0).center(),
+                    tiles->mapToGlobal(tiles->panelRect(0).center()), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tiles, &dbl);
+    EXPECT_EQ(voteDialog.modes.size(), 2);
+}
 
 TEST_F(MainWindowMenuTest, WheelOverTheTilesMovesToTheNextDishOverTheProvidersNot)
 {
