@@ -145,6 +145,20 @@ TEST_F(IniFileTest, anExistingFileKeepsItsPermissionsAndLineEnds)
     EXPECT_EQ(modeOf(path()), 0644u);
 }
 
+// A file in another encoding (here UTF-16, whose line ends hold a NUL between CR and LF) has
+// lone CRs; a write must give its bytes back unchanged.
+TEST_F(IniFileTest, aLoneCarriageReturnIsTextAndSurvivesAWrite)
+{
+    const QByteArray utf16("\xFF\xFE[\0S\0]\0\r\0\n\0A\0=\0\x31\0\r\0\n\0", 22);
+    writeFile(utf16 + "X=1\rY=2\n");
+
+    ini::IniFile(path()).writeString(QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("2"));
+
+    EXPECT_EQ(fileBytes(), utf16 + "X=1\rY=2\n\n[S]\nB=2\n");
+    EXPECT_EQ(ini::IniFile(path()).readString(QStringLiteral("S"), QStringLiteral("B"), {}),
+              QStringLiteral("2"));
+}
+
 TEST_F(IniFileTest, textIsStoredInWindows1252AndWhatItCannotHoldIsRefused)
 {
     ini::IniFile ini(path());
