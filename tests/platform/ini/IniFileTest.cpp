@@ -194,6 +194,13 @@ TEST_F(IniFileTest, aWriteKeepsWhatAnotherWriterStoredMeanwhile)
               QStringLiteral("1"));
 }
 
+// Instrumented code (scripts/test --sanitize) runs several times slower.
+#ifdef __SANITIZE_ADDRESS__
+constexpr qint64 budgetMs = 1000;
+#else
+constexpr qint64 budgetMs = 250;
+#endif
+
 // Every read loads the file again, so each must take time in proportion to the file's size; a
 // bloated section must not freeze the program's start.
 TEST_F(IniFileTest, aHugeSectionIsReadAndWrittenInLinearTime)
@@ -212,7 +219,7 @@ TEST_F(IniFileTest, aHugeSectionIsReadAndWrittenInLinearTime)
         QElapsedTimer clock;
         clock.start();
         operation();
-        EXPECT_LT(clock.elapsed(), 250) << what;
+        EXPECT_LT(clock.elapsed(), budgetMs) << what;
     };
     timed("last key", [&] {
         EXPECT_EQ(ini.readString(section, QStringLiteral("kEy31999"), {}), QStringLiteral("9"));
