@@ -56,6 +56,10 @@ TFormMain::TFormMain(TDataModuleMain &dm, const QStringList &arguments, QWidget 
 
 TFormMain::~TFormMain()
 {
+    // The dialog's own teardown still hides the window and sends events; by then this is no
+    // TFormMain any more, so its handlers must be gone.
+    delete m_applicationEvents;
+    disconnect(qApp, nullptr, this, nullptr);
     m_dm.setMainView(nullptr);
     forms::setApplicationExceptionHandler(std::move(m_previousExceptionHandler));
 }

@@ -41,7 +41,11 @@ TPageKarte::TPageKarte(TDataModuleMain &dm, TSession &session, QWidget *parent)
     connectTiles();
 }
 
-TPageKarte::~TPageKarte() = default;
+TPageKarte::~TPageKarte()
+{
+    // QWidget's own teardown still moves the focus, when ui and its controls are gone already.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 // ---- setting up ------------------------------------------------------------------------------
 

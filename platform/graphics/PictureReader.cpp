@@ -43,7 +43,8 @@ QImage readPicture(QImageReader &reader)
         picture = QImage(announced, reader.imageFormat());
         picture.fill(0);
     }
-    if (!reader.read(&picture))
+    // Some decoders (MNG) report success for a file that holds no picture.
+    if (!reader.read(&picture) || picture.isNull())
         throw EInvalidGraphic(reasonOf(reader));
     return picture;
 }

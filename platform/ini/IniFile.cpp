@@ -104,9 +104,13 @@ Profile Profile::load(const QString &fileName)
     profile.m_existed = true;
     if (bytes.contains("\r\n"))
         profile.m_lineEnd = QStringLiteral("\r\n");
-    QString text = codepage::fromWindows1252(bytes);
-    text.remove(u'\r');
-    profile.m_lines = text.split(u'\n');
+    // Only a CR before a LF ends a line: a lone CR belongs to the text, as in a file written in
+    // another encoding, which a write must give back unchanged.
+    profile.m_lines = codepage::fromWindows1252(bytes).split(u'\n');
+    for (QString &line : profile.m_lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
     if (!profile.m_lines.isEmpty() && profile.m_lines.back().isEmpty())
         profile.m_lines.removeLast();
     return profile;

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace report {
 
 namespace {
@@ -367,7 +369,7 @@ double TemplateReader::length(const QString &name, bool required)
         return 0;
     bool ok = false;
     const double value = text.toDouble(&ok);
-    if (!ok || value < 0 || value > 10000)
+    if (!ok || !std::isfinite(value) || value < 0 || value > 10000)
         fail(QStringLiteral("Die Angabe %1=\"%2\" ist keine gültige Zahl (Millimeter oder Punkt, "
                             "mit Punkt als Dezimaltrennzeichen).")
                  .arg(name, text));

@@ -445,6 +445,17 @@ TEST_F(PageKarteTest, CroppedPictureIsStoredAsJpegOfAtMost315By236)
     EXPECT_TRUE(dm->ClientDataSetGerichte.fieldByName(u"BILD").isNull());
 }
 
+// The page's teardown moves the focus out of it after its controls are gone.
+TEST_F(PageKarteTest, DestroyingThePageWithTheFocusInItIsSafe)
+{
+    open();
+    page->activateWindow();
+    page->findChild<QWidget *>(QStringLiteral("DBEditGerichtName"))->setFocus();
+    QCoreApplication::processEvents();
+    page.reset();
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
+
 TEST_F(PageKarteTest, RendersAProviderWithItsDishPictures)
 {
     const QStringList names = {QStringLiteral("Calzone"), QStringLiteral("Funghi"),

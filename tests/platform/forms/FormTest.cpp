@@ -199,8 +199,11 @@ TEST(FormTest, timersTickWhileTheFormIsShownModally)
     QTimer timer;
     int ticks = 0;
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (++ticks == 3)
+        // Stopped at once: a slow run could otherwise tick again before the loop ends.
+        if (++ticks == 3) {
+            timer.stop();
             form.setModalResult(mrOk);
+        }
     });
     timer.start(1);
     EXPECT_EQ(form.ShowModal(), mrOk);

@@ -152,6 +152,14 @@ TEST(PictureReaderTest, outsideDataFailsWithAGermanReason)
     EXPECT_EQ(graphics::readPictureBytes(encoded("bmp")).pixel(3, 3), kColour);
 }
 
+// A fuzzer's find: the MNG decoder reads this header "successfully" as no picture at all.
+TEST(PictureReaderTest, aFileThatHoldsNoPictureIsAFailureNotAnEmptyPicture)
+{
+    const QByteArray mngHeader("\x8AMNG\r\n\x1A\n\0\0\0\0\0\0\xFF\x04W\0$c\0", 21);
+    EXPECT_EQ(failureOf([&] { graphics::readPictureBytes(mngHeader); }),
+              "Das Bild kann nicht gelesen werden.");
+}
+
 // What a cut-short file does not hold must not come from whatever the memory held before.
 TEST(PictureReaderTest, aCutShortPictureHoldsOnlyItsOwnPixelsOrBlack)
 {

@@ -146,6 +146,20 @@ TEST_F(IniFileTest, anExistingFileKeepsItsPermissionsAndLineEnds)
     EXPECT_EQ(modeOf(path()), 0644u);
 }
 
+// A file in another encoding (here UTF-16, whose line ends hold a NUL between CR and LF) has
+// lone CRs; a write must give its bytes back unchanged.
+TEST_F(IniFileTest, aLoneCarriageReturnIsTextAndSurvivesAWrite)
+{
+    const QByteArray utf16("\xFF\xFE[\0S\0]\0\r\0\n\0A\0=\0\x31\0\r\0\n\0", 22);
+    writeFile(utf16 + "X=1\rY=2\n");
+
+    ini::IniFile(path()).writeString(QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("2"));
+
+    EXPECT_EQ(fileBytes(), utf16 + "X=1\rY=2\n\n[S]\nB=2\n");
+    EXPECT_EQ(ini::IniFile(path()).readString(QStringLiteral("S"), QStringLiteral("B"), {}),
+              QStringLiteral("2"));
+}
+
 TEST_F(IniFileTest, textIsStoredInWindows1252AndWhatItCannotHoldIsRefused)
 {
     ini::IniFile ini(path());
@@ -181,6 +195,13 @@ TEST_F(IniFileTest, aWriteKeepsWhatAnotherWriterStoredMeanwhile)
               QStringLiteral("1"));
 }
 
+// Instrumented code (scripts/test --sanitize) runs several times slower.
+#ifdef __SANITIZE_ADDRESS__
+constexpr qint64 budgetMs = 1000;
+#else
+constexpr qint64 budgetMs = 250;
+#endif
+
 // Every read loads the file again, so each must take time in proportion to the file's size; a
 // bloated section must not freeze the program's start.
 TEST_F(IniFileTest, aHugeSectionIsReadAndWrittenInLinearTime)
@@ -204,7 +225,7 @@ TEST_F(IniFileTest, aHugeSectionIsReadAndWrittenInLinearTime)
     const auto timed = [&](const char *what, const auto &operation) {
         const qint64 start = cpuMilliseconds();
         operation();
-        EXPECT_LT(cpuMilliseconds() - start, 250) << what;
+        EXPECT_LT(cpuMilliseconds() - start, budgetMs) << what;
     };
     timed("last key", [&] {
         EXPECT_EQ(ini.readString(section, QStringLiteral("kEy31999"), {}), QStringLiteral("9"));

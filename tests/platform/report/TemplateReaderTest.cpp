@@ -86,6 +86,8 @@ TEST(TemplateReaderTest, namesTheLineAndColumnOfWhatCannotBeRead)
         {head + "<detail height=\"5\">\n<box x=\"0\" y=\"0\" width=\"1\" height=\"1\" "
                 "fill=\"grünlich\"/>",
          3, "Die Farbe fill=\"grünlich\" ist unbekannt"},
+        {head + "<detail height=\"nan\"/>", 2, "height=\"nan\" ist keine gültige Zahl"},
+        {head + "<detail height=\"5\" font-size=\"nan\"/>", 2, "font-size=\"nan\" ist keine"},
         {head + "<detail height=\"5\"/>\n<detail height=\"5\"/>", 3, "mehr als einmal"},
         {head + "<detail height=\"5\">\n<picture x=\"0\" y=\"0\" width=\"1\" height=\"1\">"
                 "kein Bild</picture>",

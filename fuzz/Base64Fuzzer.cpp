@@ -1,0 +1,8 @@
+#include "fuzz/FuzzInputs.h"
+#include "fuzz/FuzzMain.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzzinputs::feedBase64(fuzzInput(data, size));
+    return 0;
+}
