@@ -1,6 +1,7 @@
 #include "app/core/PrintCommands.h"
 
 #include "base/Clipper.h"
+#include "platform/diagnostics/ExceptionInfo.h"
 #include "platform/report/PdfExport.h"
 #include "platform/report/TemplateLocator.h"
 #include "platform/report/TemplateReader.h"
@@ -11,17 +12,6 @@ namespace {
 
 const QString templateAlle = QStringLiteral("ZMBBestellung.qr2");
 const QString templateEinzeln = QStringLiteral("ZMBBestellungEinzeln.qr2");
-
-QString messageOf(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const core::Exception &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-}
 
 // Closes ClientDataSetDrucken when the report over it is done, however that ends.
 struct TDruckenGuard
@@ -114,7 +104,8 @@ void TPrintCommands::pEMail(const QString &sAnbieter)
         pSendOrder(sAnbieter);
     } catch (...) {
         KolmMessageDlg(QStringLiteral("Fehler beim E-Mail versenden: ") +
-                           messageOf(std::current_exception()),
+                           diagnostics::describeException(std::current_exception())
+                               .message.value_or(QString()),
                        forms::mtError, {forms::mbOK}, 0, 0, QStringLiteral("Error"));
     }
 }

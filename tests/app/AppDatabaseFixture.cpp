@@ -1,24 +1,9 @@
 #include "tests/app/AppDatabaseFixture.h"
 
 #include "app/core/DBConnectionSetup.h"
-#include "platform/core/Exception.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/diagnostics/ExceptionInfo.h"
 #include "tests/support/DbTestSupport.h"
-
-namespace {
-
-QString messageOf(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const core::Exception &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-}
-
-} // namespace
 
 void AppDatabaseFixture::SetUp()
 {
@@ -53,7 +38,8 @@ std::unique_ptr<TDataModuleMain> AppDatabaseFixture::makeDataModule()
     auto dm = std::make_unique<TDataModuleMain>(TIniPaths(programFile()));
     dm->setMainView(&view);
     dm->setErrorReporter([this](const QString &lead, std::exception_ptr error) {
-        reportedErrors << lead + QStringLiteral("|") + messageOf(error);
+        reportedErrors << lead + QStringLiteral("|") +
+                              diagnostics::describeException(error).message.value_or(QString());
     });
     return dm;
 }
