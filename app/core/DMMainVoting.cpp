@@ -1,5 +1,6 @@
 #include "app/core/DMMain.h"
 
+#include "app/core/TransactionRunner.h"
 #include "base/Clipper.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/forms/MessageDialog.h"
@@ -36,21 +37,12 @@ QString fsAbgelehnt(const db::DatabaseError &error)
     return QString();
 }
 
-// Runs the work in one transaction: committed when it completes, rolled back when it raises.
-template <typename Work> void inTransaction(TKolmSQLConnection &connection, Work work)
+// The vote and counter changes: wrapped brackets, so a session lost before the transaction
+// began is opened anew.
+void inTransaction(TKolmSQLConnection &connection, const std::function<void()> &work)
 {
-    connection.S_StartTransaction();
-    try {
-        work();
-        connection.S_Commit();
-    } catch (...) {
-        try {
-            connection.S_RollBack();
-        } catch (const std::exception &) {
-            // The error that ended the transaction is the one to report.
-        }
-        throw;
-    }
+    TTransactionRunner(connection, TTransactionRunner::TBrackets::RetriedOnLostConnection)
+        .pRun(work);
 }
 
 quint64 execWith(db::Query &query, const QString &sql,
