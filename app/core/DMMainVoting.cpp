@@ -21,6 +21,10 @@ constexpr int incorrectStringValue = 1366;
 const QString veraltetFrage =
     QStringLiteral("Die Vote-Liste ist veraltet.\nMöchten Sie Die Liste Löschen?\nAnsonsten kann "
                    "Ihr Vote nicht übernommen werden.");
+// Two workstations of one short name on two nodes of a cluster can leave two favourites rows
+// for one dish; the counter is their sum, so a vote or its deletion changes only one of them.
+const QString nurEineZeile = QStringLiteral("ORDER BY ID LIMIT 1");
+
 const QString nichtGespeichert = QStringLiteral("\nIhr Vote wurde nicht gespeichert.");
 
 // The German message for a vote the database refused for its content; empty for other errors.
@@ -82,7 +86,8 @@ void zaehlerErhoehen(TDataModuleMain &dm, const QString &sKuerzel, int iGericht_
     if (vorhanden)
         execWith(query,
                  QStringLiteral(" UPDATE favoriten SET Zaehler = Zaehler + :AddZaehler WHERE "
-                                "Gerichte_ID = :Gerichte_ID AND Nutzer_Kuerzel = :Kuerzel"),
+                                "Gerichte_ID = :Gerichte_ID AND Nutzer_Kuerzel = :Kuerzel ") +
+                     nurEineZeile,
                  bind);
     else
         execWith(query,
@@ -246,7 +251,8 @@ void TDataModuleMain::pVotedelete()
         if (geloescht > 0)
             execWith(SQLQueryUniversal,
                      QStringLiteral(" UPDATE favoriten SET Zaehler = Zaehler -1 WHERE Gerichte_ID "
-                                    "= :Gerichte_ID AND Nutzer_Kuerzel = :Kuerzel"),
+                                    "= :Gerichte_ID AND Nutzer_Kuerzel = :Kuerzel ") +
+                         nurEineZeile,
                      [&](db::Params &params) {
                          params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
                          params.byName(u"Kuerzel").setText(sKuerzel);
