@@ -106,7 +106,8 @@ public:
     void ClientDataSetAnbieterAfterScroll();
     void ClientDataSetGerichteBeforeEdit();
     void ClientDataSetGerichteAfterScroll();
-    // Both reconcile events: the refused row's error in the error report.
+    // Both reconcile events: the refused row's error in the error report, led by a German text
+    // for characters the database cannot hold.
     void pReportReconcileError(const db::ClientDataSet::ReconcileError &error) const;
 
     // ---- order list view (DMMainOrderList.cpp) --------------------------------------------

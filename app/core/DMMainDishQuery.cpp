@@ -205,8 +205,24 @@ void TDataModuleMain::ClientDataSetGerichteAfterScroll()
         pGerichtselect();
 }
 
+namespace {
+
+// The server's number for a text the column's character set cannot hold: the tables store
+// three-byte UTF-8, so emoji and other characters beyond it are refused.
+constexpr int incorrectStringValue = 1366;
+
+QString fsReconcileLead(const db::ClientDataSet::ReconcileError &error)
+{
+    if (error.code == incorrectStringValue)
+        return QStringLiteral("Der Text enthält Zeichen, die die Datenbank nicht speichern kann "
+                              "(zum Beispiel Emojis).\nDie Änderungen wurden nicht gespeichert.");
+    return error.message;
+}
+
+} // namespace
+
 void TDataModuleMain::pReportReconcileError(const db::ClientDataSet::ReconcileError &error) const
 {
-    pReportError(error.message,
+    pReportError(fsReconcileLead(error),
                  std::make_exception_ptr(db::DatabaseError(error.code, error.message)));
 }

@@ -144,7 +144,7 @@ void TFormMain::setVoteDialog(IVoteDialog &FormVote)
             [commands] { commands->DBGridVoteDblClick(); });
     connect(m_pageVote, &TPageVote::DBGridVoteKeyDown, this,
             [commands](int &Key, Qt::KeyboardModifiers) { commands->DBGridVoteKeyDown(Key); });
-    m_pageKarte->setVoteDialog(&FormVote);
+    m_pageKarte->setOrderListCommands(commands);
     m_pageStatistik->pSetVoteDialog(FormVote);
 }
 

@@ -1,7 +1,7 @@
 #include "app/forms/PageKarte.h"
 
 #include "app/core/DMMain.h"
-#include "app/core/VoteDialog.h"
+#include "app/core/OrderListCommands.h"
 #include "app/forms/KartePictures.h"
 #include "base/Clipper.h"
 #include "controls/Freistellungsdlg.h"
@@ -58,6 +58,9 @@ void TPageKarte::setUpControls()
     ui->PanelGerichtDetails->setColor(forms::clWhite);
     ui->JvValidateEditAnbieterTel->setDisplayFormat(TValidateFormat::CheckChars);
     ui->JvValidateEditAnbieterTel->setMaxLength(45);
+    // The memo, unlike the name edits, does not take its limit from the field by itself.
+    ui->DBMemoGerichtBeschreibung->setMaxLength(
+        m_dm.ClientDataSetGerichte.fieldByName(u"BESCHREIBUNG").size());
     const db::Decimal grenze = *db::Decimal::fromString(u"999.99");
     for (DBValidateEdit *betrag : {ui->JvValidateEditVorteil, ui->JvValidateEditLieferminimum,
                                    ui->JvValidateEditGerichtPreis}) {
@@ -73,6 +76,11 @@ void TPageKarte::setUpControls()
     ui->JvDBComboBoxSchaerfe->setItemsValue({QStringLiteral("0"), QStringLiteral("1"),
                                              QStringLiteral("2"), QStringLiteral("3"),
                                              QStringLiteral("4")});
+    // The group box's grey caption colour would pass to its radio buttons and make them look
+    // disabled while they can be chosen.
+    for (forms::RadioButton *radio :
+         {ui->RadioButtonABC, ui->RadioButtonfav, ui->RadioButtonHaeufigkeit, ui->RadioButtonPreis})
+        forms::setFontColor(*radio, forms::clWindowText);
     ui->ButtonRandom->setToolTip(
         QStringLiteral("zufälliges Gericht bei \r\ndiesem Anbieter wählen"));
     ui->ImageFavoritDisabled->setVisible(false);
@@ -470,8 +478,8 @@ void TPageKarte::pEnterPressed()
 
 void TPageKarte::pVoteoeffnen()
 {
-    if (m_voteDialog && !m_dm.ClientDataSetGerichte.fieldByName(u"GERICHTNAME").text().isEmpty())
-        m_voteDialog->fiShowVote(TVoteMode::Neu);
+    if (m_commands)
+        m_commands->pVoteoeffnen();
 }
 
 // ---- providers -------------------------------------------------------------------------------

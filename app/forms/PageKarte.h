@@ -14,10 +14,10 @@
 #include <memory>
 #include <optional>
 
-class IVoteDialog;
 class QMenu;
 class QRandomGenerator;
 class TDataModuleMain;
+class TOrderListCommands;
 
 namespace forms {
 class DBCtrlGridPanel;
@@ -38,8 +38,9 @@ public:
     TPageKarte(TDataModuleMain &dm, TSession &session, QWidget *parent = nullptr);
     ~TPageKarte() override;
 
-    // The dialog that votes for the current dish; nothing opens without one.
-    void setVoteDialog(IVoteDialog *dialog) { m_voteDialog = dialog; }
+    // What opens the vote dialog for the current dish (the main window's order-list
+    // commands); nothing opens without them.
+    void setOrderListCommands(TOrderListCommands *commands) { m_commands = commands; }
     // The generator the random dish draws from: the program's, seeded once at start, unless a
     // test gives one.
     void setRandomGenerator(QRandomGenerator *random) { m_random = random; }
@@ -126,7 +127,7 @@ private:
     TDataModuleMain &m_dm;
     TSession &m_session;
     std::unique_ptr<Ui::TPageKarte> ui;
-    IVoteDialog *m_voteDialog = nullptr;
+    TOrderListCommands *m_commands = nullptr;
     QRandomGenerator *m_random;
     QHash<TMainControl, QWidget *> m_controls;
     forms::ImageList m_glyphs{24, 24};

@@ -1,5 +1,6 @@
 #include "platform/db/Decimal.h"
 
+#include <QHashFunctions>
 #include <QLocale>
 
 #include <cmath>
@@ -179,6 +180,17 @@ bool operator==(const Decimal &a, const Decimal &b)
     const std::optional<Decimal> left = a.rescaled(scale);
     const std::optional<Decimal> right = b.rescaled(scale);
     return left && right && left->m_units == right->m_units;
+}
+
+std::size_t qHash(const Decimal &decimal, std::size_t seed)
+{
+    __int128 units = decimal.m_units;
+    int scale = decimal.m_scale;
+    while (scale > 0 && units % 10 == 0) {
+        units /= 10;
+        --scale;
+    }
+    return qHashMulti(seed, quint64(units), quint64(units >> 64), scale);
 }
 
 int compare(const Decimal &a, const Decimal &b)

@@ -42,6 +42,8 @@ public:
     friend std::optional<Decimal> product(const Decimal &a, const Decimal &b);
 
     friend bool operator==(const Decimal &a, const Decimal &b);
+    // Equal for decimals that are equal at different scales.
+    friend std::size_t qHash(const Decimal &decimal, std::size_t seed);
     // Negative, 0 or positive as a is less than, equal to or greater than b.
     friend int compare(const Decimal &a, const Decimal &b);
 

@@ -3,25 +3,52 @@
 #include <QHash>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace db {
 
 namespace {
 
-QString keyOf(const RowValues &values, const std::vector<qsizetype> &columns)
+std::size_t hashOf(const Value &value)
 {
-    QString key;
-    const auto add = [&](const Value &value) {
-        key += value.isNull() ? QStringLiteral("\x01") : QString::number(value.data().index());
-        key += value.toText() + u'\x02';
-    };
+    const std::size_t kind = value.data().index();
+    return std::visit(
+        [kind](const auto &v) -> std::size_t {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return kind;
+            else
+                return qHash(v, kind);
+        },
+        value.data());
+}
+
+template <typename Visit>
+void forKeyValues(const RowValues &values, const std::vector<qsizetype> &columns, Visit visit)
+{
     if (columns.empty()) {
-        for (const Value &value : values)
-            add(value);
+        for (qsizetype column = 0; column < qsizetype(values.size()); ++column)
+            visit(column);
     }
     for (qsizetype column : columns)
-        add(values[column]);
-    return key;
+        visit(column);
+}
+
+std::size_t keyHash(const RowValues &values, const std::vector<qsizetype> &columns)
+{
+    std::size_t hash = values.size();
+    forKeyValues(values, columns,
+                 [&](qsizetype column) { hash = hash * 1000003 ^ hashOf(values[column]); });
+    return hash;
+}
+
+bool sameKey(const RowValues &a, const RowValues &b, const std::vector<qsizetype> &columns)
+{
+    if (a.size() != b.size())
+        return false;
+    bool same = true;
+    forKeyValues(a, columns, [&](qsizetype column) { same = same && a[column] == b[column]; });
+    return same;
 }
 
 } // namespace
@@ -42,16 +69,38 @@ void RecordStore::assign(std::vector<StoredRow> rows)
 
 void RecordStore::reload(std::vector<RowValues> rows, const std::vector<qsizetype> &keyColumns)
 {
-    QHash<QString, QList<quint64>> previous;
-    for (const StoredRow &row : m_rows)
-        previous[keyOf(row.values, keyColumns)].append(row.id);
+    // A row read again takes the first row held before with an equal key that no earlier row
+    // took. While the rows come back as they were, that is the row at the same place.
+    std::size_t same = 0;
+    while (same < rows.size() && same < m_rows.size() &&
+           sameKey(m_rows[same].values, rows[same], keyColumns))
+        ++same;
+    // The rest by the hash of their key, each bucket in the order held.
+    std::unordered_map<std::size_t, std::vector<std::size_t>> previous;
+    for (std::size_t i = same; i < m_rows.size(); ++i)
+        previous[keyHash(m_rows[i].values, keyColumns)].push_back(i);
+    std::vector<bool> taken(m_rows.size());
+    const auto heldId = [&](std::size_t position) -> quint64 {
+        if (position < same)
+            return m_rows[position].id;
+        const auto bucket = previous.find(keyHash(rows[position], keyColumns));
+        if (bucket == previous.end())
+            return 0;
+        for (std::size_t index : bucket->second) {
+            if (!taken[index] && sameKey(m_rows[index].values, rows[position], keyColumns)) {
+                taken[index] = true;
+                return m_rows[index].id;
+            }
+        }
+        return 0;
+    };
     std::vector<StoredRow> reloaded;
     reloaded.reserve(rows.size());
-    for (RowValues &values : rows) {
-        QList<quint64> &ids = previous[keyOf(values, keyColumns)];
+    for (std::size_t position = 0; position < rows.size(); ++position) {
         StoredRow row;
-        row.id = ids.isEmpty() ? m_nextId++ : ids.takeFirst();
-        row.values = std::move(values);
+        const quint64 held = heldId(position);
+        row.id = held != 0 ? held : m_nextId++;
+        row.values = std::move(rows[position]);
         reloaded.push_back(std::move(row));
     }
     m_rows = std::move(reloaded);

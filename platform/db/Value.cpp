@@ -76,7 +76,6 @@ template <typename T> qint64 checkedInteger(qint64 value)
 
 QString Value::toText() const
 {
-    const QLocale locale = numberLocale();
     return std::visit(
         [&](const auto &v) -> QString {
             using T = std::decay_t<decltype(v)>;
@@ -85,9 +84,9 @@ QString Value::toText() const
             else if constexpr (std::is_same_v<T, qint64>)
                 return QString::number(v);
             else if constexpr (std::is_same_v<T, double>)
-                return locale.toString(v, 'g', QLocale::FloatingPointShortest);
+                return numberLocale().toString(v, 'g', QLocale::FloatingPointShortest);
             else if constexpr (std::is_same_v<T, Decimal>)
-                return v.toLocaleString(locale);
+                return v.toLocaleString(numberLocale());
             else if constexpr (std::is_same_v<T, QDate>)
                 return v.toString(core::shortDateFormat());
             else if constexpr (std::is_same_v<T, QTime>)

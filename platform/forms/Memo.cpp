@@ -1,5 +1,6 @@
 #include "platform/forms/Memo.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace forms {
@@ -18,6 +19,41 @@ bool Memo::Modified() const
 void Memo::setModified(bool modified)
 {
     document()->setModified(modified);
+}
+
+int Memo::length() const
+{
+    return document()->characterCount() - 1; // without the closing paragraph separator
+}
+
+template <typename Input> void Memo::limited(Input input)
+{
+    const int before = length();
+    input();
+    const int after = length();
+    if (m_maxLength == 0 || after <= before || after <= m_maxLength)
+        return;
+    // The input ends at the cursor: what goes beyond the limit is cut from its end.
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor,
+                        qMin(after - before, after - m_maxLength));
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+}
+
+void Memo::keyPressEvent(QKeyEvent *event)
+{
+    limited([&] { WinControl::keyPressEvent(event); });
+}
+
+void Memo::inputMethodEvent(QInputMethodEvent *event)
+{
+    limited([&] { WinControl::inputMethodEvent(event); });
+}
+
+void Memo::insertFromMimeData(const QMimeData *source)
+{
+    limited([&] { WinControl::insertFromMimeData(source); });
 }
 
 } // namespace forms

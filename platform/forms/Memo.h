@@ -7,7 +7,8 @@
 namespace forms {
 
 // The multi-line edit of the program's forms. Its change notice comes with every change of the
-// text, the program's own included.
+// text, the program's own included. MaxLength limits what the user types, pastes or drops (a
+// line break counts as one character); the program's own text is never cut.
 class Memo : public WinControl<Memo, QPlainTextEdit>
 {
     Q_OBJECT
@@ -18,6 +19,10 @@ public:
     bool Modified() const;
     virtual void setModified(bool modified);
 
+    // 0: no limit.
+    int MaxLength() const { return m_maxLength; }
+    void setMaxLength(int length) { m_maxLength = qMax(0, length); }
+
 signals:
     void OnChange();
     void OnEnter();
@@ -27,6 +32,18 @@ signals:
     void OnMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint At);
     void OnMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint At);
     void OnResize();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    int length() const;
+    // Runs the user's input and takes back what it added beyond MaxLength.
+    template <typename Input> void limited(Input input);
+
+    int m_maxLength = 0;
 };
 
 } // namespace forms

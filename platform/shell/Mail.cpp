@@ -22,11 +22,15 @@ QStringList argumentsOf(const MailMessage &message)
     return arguments;
 }
 
+// The client's conclusion: its last line, as xdg-email first lists every browser it tried.
 QString failureText(QProcess &process)
 {
     const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-    if (!said.isEmpty())
-        return said;
+    if (!said.isEmpty()) {
+        constexpr qsizetype longest = 300;
+        const QString last = said.section(QLatin1Char('\n'), -1).trimmed();
+        return last.size() > longest ? last.left(longest) + QStringLiteral("…") : last;
+    }
     return QStringLiteral("Das E-Mail-Programm meldet den Fehler %1.").arg(process.exitCode());
 }
 

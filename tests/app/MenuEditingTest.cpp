@@ -28,6 +28,10 @@ protected:
     int pizzeria = 0, margherita = 0;
 };
 
+const QString sNichtSpeicherbar =
+    QStringLiteral("Der Text enthält Zeichen, die die Datenbank nicht speichern kann (zum "
+                   "Beispiel Emojis).\nDie Änderungen wurden nicht gespeichert.|");
+
 } // namespace
 
 TEST_F(MenuEditingTest, NewProviderIsSavedAndBecomesCurrent)
@@ -55,6 +59,7 @@ TEST_F(MenuEditingTest, ProviderNameTheDatabaseCannotHoldStaysUnsaved)
     dm->ClientDataSetAnbieter.fieldByName(u"NAME").setText(QStringLiteral("Brezel 🥨"));
     EXPECT_FALSE(dm->fbAnbieterSpeichern(QStringLiteral("Brezel 🥨")));
     ASSERT_EQ(reportedErrors.size(), 1);
+    EXPECT_TRUE(reportedErrors.first().startsWith(sNichtSpeicherbar));
     EXPECT_EQ(dm->ClientDataSetAnbieter.changeCount(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM anbieter")), QStringLiteral("1"));
 }
@@ -121,4 +126,67 @@ TEST_F(MenuEditingTest, EditingAProviderEntersEditModeAndLocksTheDishDetails)
     EXPECT_EQ(view.enabled(TMainControl::ButtonAnbieterAdd), false);
     dm->pAnbieterVerwerfen();
     EXPECT_EQ(dm->ClientDataSetAnbieter.state(), db::DataSetState::Browse);
+}
+
+// Quotes, backslashes and characters outside Windows-1252 are stored exactly; an emoji in any
+// text column of a dish or provider is refused with the German message, the row unchanged.
+TEST_F(MenuEditingTest, DishAndProviderTextsAreStoredExactlyOrRefusedWhole)
+{
+    struct Case
+    {
+        const char16_t *feld;
+        QString text;
+        bool speicherbar;
+    };
+    const QString fremd = QStringLiteral("O'Brien \"Spezial\" \\ Żurek Ω Ж ő 中文 €");
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    selectProvider(*dm, QStringLiteral("Pizzeria"));
+    for (const Case &c : {Case{u"GERICHTNAME", fremd.left(45), true},
+                          Case{u"BESCHREIBUNG", fremd + QString(150 - fremd.size(), u'x'), true},
+                          Case{u"GERICHTNAME", QStringLiteral("Pizza 🍕"), false},
+                          Case{u"BESCHREIBUNG", QStringLiteral("mit 🌶️"), false}}) {
+        SCOPED_TRACE(c.text.toStdString());
+        reportedErrors.clear();
+        const QString vorher = scalar(QStringLiteral("SELECT CONCAT(Gerichtname, '|', "
+                                                     "Beschreibung) FROM gerichte"));
+        dm->ClientDataSetGerichte.edit();
+        dm->ClientDataSetGerichte.fieldByName(c.feld).setText(c.text);
+        EXPECT_EQ(dm->fbGerichtSpeichern(), c.speicherbar);
+        if (c.speicherbar) {
+            EXPECT_EQ(dm->ClientDataSetGerichte.fieldByName(c.feld).text(), c.text);
+            EXPECT_TRUE(reportedErrors.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(reportedErrors.size(), 1);
+        EXPECT_TRUE(reportedErrors.first().startsWith(sNichtSpeicherbar));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CONCAT(Gerichtname, '|', Beschreibung) FROM "
+                                        "gerichte")),
+                  vorher);
+        dm->pGerichtVerwerfen();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Gerichtname FROM gerichte")), fremd.left(45));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Beschreibung FROM gerichte")).left(fremd.size()),
+              fremd);
+}
+
+// The price column holds -999.99 to 999.99; a value beyond is refused by the server, nothing
+// stored.
+TEST_F(MenuEditingTest, PricesAtTheColumnLimitsAreStoredAndBeyondRefused)
+{
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    selectProvider(*dm, QStringLiteral("Pizzeria"));
+    for (const char16_t *preis : {u"-999.99", u"999.99"}) {
+        dm->ClientDataSetGerichte.edit();
+        dm->ClientDataSetGerichte.fieldByName(u"PREIS").setDecimal(*db::Decimal::fromString(preis));
+        ASSERT_TRUE(dm->fbGerichtSpeichern());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(Preis AS CHAR) FROM gerichte")),
+                  QString::fromUtf16(preis));
+    }
+    dm->ClientDataSetGerichte.edit();
+    dm->ClientDataSetGerichte.fieldByName(u"PREIS").setDecimal(
+        *db::Decimal::fromString(u"1000.00"));
+    EXPECT_FALSE(dm->fbGerichtSpeichern());
+    EXPECT_EQ(reportedErrors.size(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(Preis AS CHAR) FROM gerichte")),
+              QStringLiteral("999.99"));
 }

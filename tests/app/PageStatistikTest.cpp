@@ -105,7 +105,7 @@ TEST_F(PageStatistikTest, showsTheUsersRowsMostCountedFirstWithTheirColumns)
         entries << action->text();
     EXPECT_EQ(entries, (QStringList{"Voten", "Löschen"}));
     page->show();
-    EXPECT_TRUE(renderWidget(*page).save(outputFile("main-window-statistik.png")));
+    EXPECT_TRUE(renderWidget(*page).save(outputFile("main-window-statistics.png")));
 }
 
 TEST_F(PageStatistikTest, doubleClickEnterAndVotenOpenTheVoteDialogForTheRowsDish)
@@ -168,4 +168,23 @@ TEST_F(PageStatistikTest, theGridTakesTheFocusWhenTheMouseEntersIt)
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QCoreApplication::sendEvent(grid, &enter);
     EXPECT_TRUE(grid->hasFocus());
+}
+
+// After "Löschen" the dish has no counter left: the next vote starts a new one from its portions,
+// and the dish is no favourite.
+TEST_F(PageStatistikTest, aVoteAfterLoeschenStartsANewCounter)
+{
+    moveTo(salami);
+    grid->PopupMenu()->actions().at(1)->trigger();
+    dm->pVoten("AB", QString(), salami, 2);
+    const auto row = otherWorkstation().select(
+        QStringLiteral("SELECT Zaehler, Favorit FROM favoriten WHERE Nutzer_Kuerzel = 'AB' AND "
+                       "Gerichte_ID = %1")
+            .arg(salami));
+    ASSERT_EQ(row.rows.size(), 1u);
+    EXPECT_EQ(row.rows.at(0).at(0).toInteger(), 2);
+    EXPECT_EQ(row.rows.at(0).at(1).toInteger(), 0);
+    moveTo(salami);
+    EXPECT_EQ(dm->ClientDataSetStatistik.fieldByName(u"Anzahl").toInteger(), 2);
+    EXPECT_EQ(favourites("CD"), 1);
 }

@@ -36,7 +36,8 @@ TEST(Mail, handsSubjectBodyAndAttachmentOverAsSeparateArguments)
 TEST(Mail, aFailingClientRaisesWithItsOwnMessage)
 {
     MailClientStandIn mail;
-    mail.failWith(3, QStringLiteral("no method available for opening 'mailto:'"));
+    mail.failWith(3, QStringLiteral("/usr/bin/xdg-email: 786: firefox: not found\n"
+                                    "no method available for opening 'mailto:'"));
     EXPECT_EQ(failureOf(order), QStringLiteral("no method available for opening 'mailto:'"));
 }
 

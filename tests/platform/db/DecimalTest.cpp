@@ -62,6 +62,8 @@ TEST(DecimalTest, roundsHalfAwayFromZeroAndComparesByValue)
     EXPECT_FALSE(Decimal(1).rescaled(-100000));
     EXPECT_EQ(*Decimal::fromString(u"0.30"), *Decimal::fromString(u"0.3"));
     EXPECT_FALSE(*Decimal::fromString(u"0.31") == *Decimal::fromString(u"0.3"));
+    EXPECT_EQ(qHash(*Decimal::fromString(u"0.30"), 7), qHash(*Decimal::fromString(u"0.3"), 7));
+    EXPECT_EQ(qHash(*Decimal::fromString(u"-120.00"), 0), qHash(Decimal(-120), 0));
     EXPECT_EQ(Decimal::fromDouble(0.1)->toString(), "0.1");
     EXPECT_EQ(Decimal::fromString(u"12.00")->toInteger(), 12);
     EXPECT_FALSE(Decimal::fromString(u"12.01")->toInteger());

@@ -1,10 +1,11 @@
 #include "platform/ini/IniFile.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 #include <sys/stat.h>
 
@@ -194,11 +195,16 @@ TEST_F(IniFileTest, aHugeSectionIsReadAndWrittenInLinearTime)
     ini::IniFile ini(path());
     const QString section = QStringLiteral("GROSS");
 
-    const auto timed = [](const char *what, const auto &operation) {
-        QElapsedTimer clock;
-        clock.start();
+    // CPU time of this thread, so that a loaded machine does not make a linear read look slow.
+    const auto cpuMilliseconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    };
+    const auto timed = [&](const char *what, const auto &operation) {
+        const qint64 start = cpuMilliseconds();
         operation();
-        EXPECT_LT(clock.elapsed(), 250) << what;
+        EXPECT_LT(cpuMilliseconds() - start, 250) << what;
     };
     timed("last key", [&] {
         EXPECT_EQ(ini.readString(section, QStringLiteral("kEy31999"), {}), QStringLiteral("9"));

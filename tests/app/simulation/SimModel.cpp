@@ -1,0 +1,303 @@
+#include "tests/app/simulation/SimModel.h"
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+namespace {
+
+bool isOp(const TSimEvent &event, const char *op)
+{
+    return event.op == QLatin1String(op);
+}
+
+QString describe(const TSimEvent &e)
+{
+    return QStringLiteral("%1 ws%2 [%3..%4] k=%5 d=%6 v=%7 n=%8 r=%10 ids=%11 stored=%12%9")
+        .arg(e.op)
+        .arg(e.ws)
+        .arg(e.t0)
+        .arg(e.t1)
+        .arg(e.kuerzel)
+        .arg(e.dish)
+        .arg(e.vote)
+        .arg(e.anzahl)
+        .arg(e.maybe ? QStringLiteral(" maybe: ") + e.error : QString())
+        .arg(e.remark)
+        .arg(e.ids.size())
+        .arg(e.stored);
+}
+
+constexpr int largestCluster = 7;
+
+} // namespace
+
+TSimModel::TSimModel(QList<TSimVoteRow> seeded, QList<TSimEvent> events)
+    : m_seeded(std::move(seeded)), m_events(std::move(events))
+{
+    std::stable_sort(m_events.begin(), m_events.end(),
+                     [](const TSimEvent &a, const TSimEvent &b) { return a.t0 < b.t0; });
+    for (const TSimVoteRow &vote : m_seeded)
+        m_old.insert(vote.id);
+    pAssignVoteIDs();
+}
+
+// A vote's ID is the first candidate that no earlier vote took: two workstations of one short
+// name may have repeated the same vote in the same instant.
+void TSimModel::pAssignVoteIDs()
+{
+    QList<int> gone;
+    for (int i = 0; i < m_events.size(); ++i) {
+        const TSimEvent &event = m_events.at(i);
+        if (!isOp(event, "vote") || (event.ids.isEmpty() && !event.stored))
+            continue;
+        m_voteOf[i] = unknownVote;
+        for (qint64 id : event.ids)
+            if (!m_createdBy.contains(id)) {
+                m_createdBy[id] = i;
+                m_voteOf[i] = id;
+                break;
+            }
+        if (m_voteOf[i] == unknownVote)
+            gone << i;
+    }
+    // A vote deleted or changed (by another workstation of the short name) before its
+    // workstation looked for it: the first deletion or change that named a vote of the same
+    // voter, dish and remarks that no workstation is known to have cast.
+    for (int i : gone) {
+        const TSimEvent &vote = m_events.at(i);
+        for (const TSimEvent &e : m_events)
+            if ((isOp(e, "delete") || isOp(e, "change")) && e.t1 >= vote.t0 &&
+                e.kuerzel == vote.kuerzel && e.dish == vote.dish && e.before == vote.remark &&
+                !m_createdBy.contains(e.vote) && !m_old.contains(e.vote)) {
+                m_createdBy[e.vote] = i;
+                m_voteOf[i] = e.vote;
+                break;
+            }
+    }
+}
+
+QStringList TSimModel::check(const TSimSnapshot &snapshot)
+{
+    QStringList faults = snapshot.dangling;
+    for (auto it = snapshot.favourites.begin(); it != snapshot.favourites.end(); ++it)
+        if (it.value().second > 1)
+            faults << QStringLiteral("%1 favourites rows for %2 and dish %3")
+                          .arg(it.value().second)
+                          .arg(it.key().first)
+                          .arg(it.key().second);
+    pCheckVotes(snapshot, faults);
+    pCheckMarks(snapshot, faults);
+    std::set<TSimPair> pairs;
+    for (const TSimVoteRow &vote : m_seeded + snapshot.votes)
+        pairs.insert({vote.kuerzel, vote.dish});
+    for (auto it = snapshot.favourites.begin(); it != snapshot.favourites.end(); ++it)
+        pairs.insert(it.key());
+    for (const TSimEvent &event : m_events)
+        if (!event.kuerzel.isEmpty() && event.dish != 0)
+            pairs.insert({event.kuerzel, event.dish});
+    for (const TSimPair &pair : pairs)
+        if (snapshot.dishes.contains(pair.second))
+            pCheckPair(pair, snapshot, faults);
+    return faults;
+}
+
+// Every vote was cast by a workstation and holds what its voter stored or last changed.
+void TSimModel::pCheckVotes(const TSimSnapshot &snapshot, QStringList &faults) const
+{
+    QMap<qint64, TSimVoteRow> seeded;
+    for (const TSimVoteRow &vote : m_seeded)
+        seeded[vote.id] = vote;
+    for (const TSimVoteRow &vote : snapshot.votes) {
+        QList<QPair<qint64, QString>> allowed;
+        QString kuerzel;
+        qint64 dish = 0;
+        if (seeded.contains(vote.id)) {
+            const TSimVoteRow &s = seeded[vote.id];
+            allowed << qMakePair(s.anzahl, s.remark);
+            kuerzel = s.kuerzel;
+            dish = s.dish;
+        } else if (m_createdBy.contains(vote.id)) {
+            const TSimEvent &e = m_events.at(m_createdBy[vote.id]);
+            allowed << qMakePair(e.anzahl, e.remark);
+            kuerzel = e.kuerzel;
+            dish = e.dish;
+        } else {
+            faults << QStringLiteral("vote %1 of %2 (dish %3 x%4 '%5') was cast by no workstation")
+                          .arg(vote.id)
+                          .arg(vote.kuerzel)
+                          .arg(vote.dish)
+                          .arg(vote.anzahl)
+                          .arg(vote.remark);
+            continue;
+        }
+        for (const TSimEvent &e : m_events)
+            if (isOp(e, "change") && e.vote == vote.id && e.kuerzel == kuerzel)
+                allowed << qMakePair(e.anzahl, e.remark);
+        if (vote.kuerzel != kuerzel || vote.dish != dish ||
+            !allowed.contains(qMakePair(vote.anzahl, vote.remark)))
+            faults << QStringLiteral("vote %1 holds %2 dish %3 x%4 '%5', which its voter never "
+                                     "stored")
+                          .arg(vote.id)
+                          .arg(vote.kuerzel)
+                          .arg(vote.dish)
+                          .arg(vote.anzahl)
+                          .arg(vote.remark);
+    }
+}
+
+// A vote is marked as ordered only when a printed or sent list showed it, or a provider's mark
+// was toggled after it was cast.
+void TSimModel::pCheckMarks(const TSimSnapshot &snapshot, QStringList &faults) const
+{
+    for (const TSimVoteRow &vote : snapshot.votes) {
+        if (vote.gedruckt != 1)
+            continue;
+        const qint64 cast = m_createdBy.contains(vote.id) ? m_events.at(m_createdBy[vote.id]).t0
+                                                          : std::numeric_limits<qint64>::min();
+        const bool explained =
+            std::any_of(m_events.begin(), m_events.end(), [&](const TSimEvent &e) {
+                return (isOp(e, "print") && e.ids.contains(vote.id)) ||
+                       (isOp(e, "toggle") && e.t1 > cast &&
+                        e.provider == snapshot.providerOfDish.value(vote.dish));
+            });
+        if (!explained)
+            faults << QStringLiteral("vote %1 is marked as ordered but was never printed or sent")
+                          .arg(vote.id);
+    }
+}
+
+QList<const TSimEvent *> TSimModel::fPairEvents(const TSimPair &pair) const
+{
+    QList<const TSimEvent *> events;
+    for (const TSimEvent &e : m_events) {
+        const bool ofPair = e.kuerzel == pair.first && e.dish == pair.second;
+        if ((ofPair &&
+             (isOp(e, "vote") || isOp(e, "delete") || isOp(e, "star") || isOp(e, "loeschen"))) ||
+            isOp(e, "emptyAll") || isOp(e, "emptyOld"))
+            events << &e;
+    }
+    return events;
+}
+
+void TSimModel::pApply(const TSimEvent &event, qint64 vote, const QSet<qint64> &old, TState &state)
+{
+    if (isOp(event, "vote")) {
+        state.row = (state.row == noRow ? 0 : state.row) + event.anzahl;
+        if (vote != unknownVote && !state.live.contains(vote)) {
+            state.live << vote;
+            std::sort(state.live.begin(), state.live.end());
+        }
+    } else if (isOp(event, "delete")) {
+        if (state.live.removeOne(event.vote) && state.row != noRow)
+            state.row -= 1;
+    } else if (isOp(event, "star")) {
+        if (state.row == noRow)
+            state.row = 0;
+    } else if (isOp(event, "loeschen")) {
+        state.row = noRow;
+    } else if (isOp(event, "emptyAll")) {
+        state.live.clear();
+    } else if (isOp(event, "emptyOld")) {
+        state.live.removeIf([&](qint64 id) { return old.contains(id); });
+    }
+}
+
+QString TSimModel::fsState(const TState &state)
+{
+    QStringList ids;
+    for (qint64 id : state.live)
+        ids << QString::number(id);
+    return QStringLiteral("counter %1, votes {%2}")
+        .arg(state.row == noRow ? QStringLiteral("none") : QString::number(state.row),
+             ids.join(u','));
+}
+
+// The short name's counter for the dish and its votes of the dish, against every order of the
+// writes that their time spans allow.
+void TSimModel::pCheckPair(const TSimPair &pair, const TSimSnapshot &snapshot, QStringList &faults)
+{
+    const QList<const TSimEvent *> events = fPairEvents(pair);
+    QMap<const TSimEvent *, qint64> voteOf;
+    for (const TSimEvent *e : events) {
+        if (!isOp(*e, "vote"))
+            continue;
+        const int index = int(e - m_events.constData());
+        if (!m_voteOf.contains(index))
+            continue;                // stored nothing
+        voteOf[e] = m_voteOf[index]; // unknownVote: emptied before it was looked for
+    }
+    TState start;
+    for (const TSimVoteRow &vote : m_seeded)
+        if (vote.kuerzel == pair.first && vote.dish == pair.second)
+            start.live << vote.id;
+    std::sort(start.live.begin(), start.live.end());
+    std::set<TState> states{start};
+
+    qsizetype i = 0;
+    while (i < events.size()) {
+        QList<const TSimEvent *> cluster{events.at(i)};
+        qint64 end = events.at(i)->t1;
+        for (++i; i < events.size() && events.at(i)->t0 <= end; ++i) {
+            cluster << events.at(i);
+            end = std::max(end, events.at(i)->t1);
+        }
+        cluster.removeIf(
+            [&](const TSimEvent *e) { return isOp(*e, "vote") && !voteOf.contains(e); });
+        if (cluster.size() > largestCluster) {
+            ++unverifiedPairs;
+            return;
+        }
+        std::vector<int> order(cluster.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::set<TState> next;
+        do {
+            bool possible = true;
+            for (size_t a = 0; a < order.size() && possible; ++a)
+                for (size_t b = a + 1; b < order.size() && possible; ++b)
+                    possible = cluster.at(order[b])->t1 >= cluster.at(order[a])->t0;
+            if (!possible)
+                continue;
+            for (const TState &state : states) {
+                std::set<TState> branch{state};
+                for (int k : order) {
+                    const TSimEvent &e = *cluster.at(k);
+                    std::set<TState> after;
+                    for (TState s : branch) {
+                        if (e.maybe && !isOp(e, "vote"))
+                            after.insert(s);
+                        pApply(e, voteOf.value(&e, unknownVote), m_old, s);
+                        after.insert(s);
+                    }
+                    branch = after;
+                }
+                next.insert(branch.begin(), branch.end());
+            }
+        } while (std::next_permutation(order.begin(), order.end()));
+        states = next;
+    }
+
+    TState actual;
+    const auto favourite = snapshot.favourites.find(pair);
+    if (favourite != snapshot.favourites.end())
+        actual.row = favourite.value().first;
+    for (const TSimVoteRow &vote : snapshot.votes)
+        if (vote.kuerzel == pair.first && vote.dish == pair.second)
+            actual.live << vote.id;
+    std::sort(actual.live.begin(), actual.live.end());
+    ++checkedPairs;
+    if (states.count(actual))
+        return;
+    QStringList lines{QStringLiteral("%1 and dish %2: the database holds %3; possible were:")
+                          .arg(pair.first)
+                          .arg(pair.second)
+                          .arg(fsState(actual))};
+    int shown = 0;
+    for (const TState &state : states)
+        if (shown++ < 4)
+            lines << QStringLiteral("  ") + fsState(state);
+    lines << QStringLiteral("  after:");
+    for (const TSimEvent *e : events)
+        lines << QStringLiteral("    ") + describe(*e);
+    faults << lines.join(u'\n');
+}

@@ -1,0 +1,216 @@
+#include "tests/app/AppDatabaseFixture.h"
+#include "tests/app/simulation/SimModel.h"
+#include "tests/app/simulation/SimWorkstation.h"
+#include "tests/support/DbTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+// Several workstations, each a process of its own with one data module, run the program's
+// operations on one order list at the same time; afterwards the database must agree with what
+// they did. ZMB_SIM_SECONDS (default 3) sets how long they run, ZMB_SIM_SEED replays a seed,
+// ZMB_SIM_WORKSTATIONS sets how many there are (default 5; the fourth shares the third's short
+// name, the second is an administrator) and ZMB_SIM_SERVERS ("host:port,host:port") spreads
+// them over several servers of one database in turn.
+
+namespace {
+
+const QStringList shortNames = {
+    QStringLiteral("ANNA"), QStringLiteral("BERT"), QStringLiteral("CARL"), QStringLiteral("CARL"),
+    QStringLiteral("DORA"), QStringLiteral("EMIL"), QStringLiteral("FRED"), QStringLiteral("GRET")};
+
+int environmentNumber(const char *name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? value : fallback;
+}
+
+class WorkstationSimulation : public AppDatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppDatabaseFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        const int pizzeria = addProvider(QStringLiteral("Pizzeria"));
+        const int filiale = addProvider(QStringLiteral("Pizzeria"));
+        const int wok = addProvider(QStringLiteral("Wok"));
+        const int margherita =
+            addDish(pizzeria, QStringLiteral("Margherita"), QStringLiteral("6.50"));
+        addDish(pizzeria, QStringLiteral("Salami"), QStringLiteral("7.00"));
+        const int calzone = addDish(filiale, QStringLiteral("Calzone"), QStringLiteral("8.50"));
+        const int ente = addDish(wok, QStringLiteral("Ente"), QStringLiteral("9.90"));
+        addDish(wok, QStringLiteral("Nudeln"), QStringLiteral("5.50"));
+        // Yesterday's list, still there: the first vote asks whether to empty it.
+        addOldVote(QStringLiteral("ANNA"), margherita);
+        addOldVote(QStringLiteral("CARL"), calzone);
+        addOldVote(QStringLiteral("DORA"), ente);
+    }
+
+    void addOldVote(const QString &kuerzel, int dish)
+    {
+        addUser(kuerzel);
+        db::Params params;
+        params.add(QStringLiteral("K")).setText(kuerzel);
+        params.add(QStringLiteral("D")).setInteger(dish);
+        params.add(QStringLiteral("Datum")).setDate(QDate::currentDate().addDays(-1));
+        otherWorkstation().exec(QStringLiteral("INSERT INTO vote (Anzahl, Optionen, "
+                                               "Nutzer_Kuerzel, Gerichte_ID, Datum) VALUES (1, "
+                                               "'gestern', :K, :D, :Datum)"),
+                                params);
+    }
+
+    QList<TSimVoteRow> votes()
+    {
+        QList<TSimVoteRow> rows;
+        for (const auto &row :
+             otherWorkstation()
+                 .select(QStringLiteral("SELECT ID, Nutzer_Kuerzel, Gerichte_ID, Anzahl, "
+                                        "IFNULL(Optionen, ''), Gedruckt FROM vote ORDER BY ID"))
+                 .rows)
+            rows << TSimVoteRow{row.at(0).toInteger(), row.at(1).toText(),
+                                row.at(2).toInteger(), row.at(3).toInteger(),
+                                row.at(4).toText(),    int(row.at(5).toInteger())};
+        return rows;
+    }
+
+    TSimSnapshot snapshot()
+    {
+        TSimSnapshot s;
+        s.votes = votes();
+        for (const auto &row :
+             otherWorkstation()
+                 .select(QStringLiteral("SELECT Nutzer_Kuerzel, Gerichte_ID, IFNULL(SUM(Zaehler), "
+                                        "0), COUNT(*) FROM favoriten GROUP BY Nutzer_Kuerzel, "
+                                        "Gerichte_ID"))
+                 .rows)
+            s.favourites[{row.at(0).toText(), row.at(1).toInteger()}] = {
+                row.at(2).toInteger(), int(row.at(3).toInteger())};
+        for (const auto &row : otherWorkstation()
+                                   .select(QStringLiteral("SELECT g.ID, a.Name FROM gerichte g "
+                                                          "LEFT JOIN anbieter a ON a.ID = "
+                                                          "g.Anbieter_ID"))
+                                   .rows) {
+            s.dishes.insert(row.at(0).toInteger());
+            s.providerOfDish[row.at(0).toInteger()] = row.at(1).toText();
+        }
+        const QStringList danglingChecks = {
+            QStringLiteral("SELECT COUNT(*) FROM vote WHERE Gerichte_ID NOT IN (SELECT ID FROM "
+                           "gerichte)"),
+            QStringLiteral("SELECT COUNT(*) FROM favoriten WHERE Gerichte_ID NOT IN (SELECT ID "
+                           "FROM gerichte)"),
+            QStringLiteral("SELECT COUNT(*) FROM gerichte WHERE Anbieter_ID NOT IN (SELECT ID "
+                           "FROM anbieter)")};
+        for (const QString &sql : danglingChecks)
+            if (const qint64 n = otherWorkstation().select(sql).rows.at(0).at(0).toInteger())
+                s.dangling << QStringLiteral("%1 rows: %2").arg(n).arg(sql);
+        return s;
+    }
+
+    QStringList servers() const
+    {
+        const QString list = qEnvironmentVariable("ZMB_SIM_SERVERS");
+        if (list.isEmpty())
+            return {QStringLiteral("%1:%2").arg(server.host).arg(server.port)};
+        return list.split(u',', Qt::SkipEmptyParts);
+    }
+
+    // Starts every workstation, waits for all of them and returns their events.
+    QList<TSimEvent> runWorkstations(quint64 seed, int milliseconds, int count)
+    {
+        QTemporaryDir logs;
+        std::vector<std::unique_ptr<QProcess>> processes;
+        const QStringList hosts = servers();
+        for (int ws = 0; ws < count; ++ws) {
+            TSimWorkstationConfig config{
+                ws,           shortNames.at(ws % shortNames.size()),
+                ws == 1,      hosts.at(ws % hosts.size()),
+                server.user,  server.password,
+                databaseName, seed + quint64(ws),
+                milliseconds, logs.filePath(QStringLiteral("ws%1.log").arg(ws))};
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            config.addTo(environment);
+            auto process = std::make_unique<QProcess>();
+            process->setProcessEnvironment(environment);
+            process->setProcessChannelMode(QProcess::MergedChannels);
+            process->start(QCoreApplication::applicationFilePath(),
+                           {QStringLiteral("--gtest_also_run_disabled_tests"),
+                            QStringLiteral("--gtest_filter=WorkstationSimulationProcess.*")});
+            processes.push_back(std::move(process));
+        }
+        QList<TSimEvent> events;
+        for (int ws = 0; ws < count; ++ws) {
+            QProcess &process = *processes.at(ws);
+            const bool finished = process.waitForFinished(milliseconds + 120000);
+            const QByteArray output = process.readAll();
+            EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit &&
+                        process.exitCode() == 0)
+                << "workstation " << ws << " failed:\n"
+                << output.right(4000).toStdString();
+            QFile log(logs.filePath(QStringLiteral("ws%1.log").arg(ws)));
+            if (!log.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray &line : log.readAll().split('\n'))
+                if (!line.isEmpty())
+                    events << TSimEvent::fromJson(QJsonDocument::fromJson(line).object());
+        }
+        return events;
+    }
+};
+
+TEST_F(WorkstationSimulation, TheDatabaseAgreesWithWhatEveryWorkstationDid)
+{
+    const quint64 seed = qEnvironmentVariableIsSet("ZMB_SIM_SEED")
+                             ? qEnvironmentVariable("ZMB_SIM_SEED").toULongLong()
+                             : QRandomGenerator::global()->generate();
+    const int seconds = environmentNumber("ZMB_SIM_SECONDS", 3);
+    const int count = environmentNumber("ZMB_SIM_WORKSTATIONS", 5);
+    const QString replay =
+        QStringLiteral("replay with ZMB_SIM_SEED=%1 ZMB_SIM_SECONDS=%2 ZMB_SIM_WORKSTATIONS=%3")
+            .arg(seed)
+            .arg(seconds)
+            .arg(count);
+    const QList<TSimVoteRow> seeded = votes();
+    const QList<TSimEvent> events = runWorkstations(seed, seconds * 1000, count);
+
+    TSimModel model(seeded, events);
+    const QStringList faults = model.check(snapshot());
+    int operations = 0, errors = 0;
+    QSet<QString> errorTexts;
+    for (const TSimEvent &event : events) {
+        if (event.op == QStringLiteral("done"))
+            operations += int(event.anzahl);
+        if (event.maybe)
+            ++errors;
+        if (!event.error.isEmpty())
+            errorTexts.insert(event.op + QStringLiteral(": ") + event.error);
+    }
+    for (const QString &text : errorTexts)
+        std::cout << "reported: " << text.toStdString() << std::endl;
+    std::cout << "simulation: " << count << " workstations, " << operations << " operations, "
+              << events.size() << " writes logged, " << errors << " errors, " << model.checkedPairs
+              << " counters checked, " << model.unverifiedPairs << " not verifiable; "
+              << replay.toStdString() << std::endl;
+    EXPECT_GT(operations, count * 10) << replay.toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString() << '\n'
+                                  << replay.toStdString();
+}
+
+// One workstation of the simulation, run in its own process by the test above.
+TEST(WorkstationSimulationProcess, DISABLED_Workstation)
+{
+    ASSERT_TRUE(TSimWorkstationConfig::inEnvironment());
+    TSimWorkstation(TSimWorkstationConfig::fromEnvironment()).run();
+}
+
+} // namespace
