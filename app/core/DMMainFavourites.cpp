@@ -141,7 +141,7 @@ void TDataModuleMain::StatistikLschenClick()
     db::Params &params = SQLQueryUniversal.params();
     params.byName(u"Nutzer_Kuerzel").setText(ClientDataSetNutzer.fieldByName(u"Kuerzel").text());
     params.byName(u"Gerichte_ID").setInteger(statistikGerichtID(ClientDataSetStatistik));
-    SQLQueryUniversal.exec();
+    TTransactionRunner::pRunAlone(SQLConnectionZMB, [this] { SQLQueryUniversal.exec(); });
     refreshIfOpen(ClientDataSetStatistik);
     refreshIfOpen(ClientDataSetGerichte);
 }

@@ -106,7 +106,7 @@ void TDataModuleMain::pPrintedStateChange()
                              votesOfProvider);
     SQLQueryUniversal.params().byName(u"Option").setText(
         ClientDataSetVote.fieldByName(u"Anbieter").text());
-    SQLQueryUniversal.exec();
+    TTransactionRunner::pRunAlone(SQLConnectionZMB, [this] { SQLQueryUniversal.exec(); });
     ClientDataSetVote.refresh();
 }
 

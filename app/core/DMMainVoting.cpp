@@ -155,8 +155,10 @@ void TDataModuleMain::pAlteVotesLoeschen()
 {
     ClientDataSetVote.close();
     // Today's votes may already be in the list, stored by another workstation.
-    execWith(SQLQueryUniversal, QStringLiteral(" DELETE FROM vote WHERE Datum < :Heute"),
-             [](db::Params &params) { params.byName(u"Heute").setDate(QDate::currentDate()); });
+    TTransactionRunner::pRunAlone(SQLConnectionZMB, [this] {
+        execWith(SQLQueryUniversal, QStringLiteral(" DELETE FROM vote WHERE Datum < :Heute"),
+                 [](db::Params &params) { params.byName(u"Heute").setDate(QDate::currentDate()); });
+    });
     ClientDataSetVote.open();
     m_view->pGridFill();
 }
@@ -166,7 +168,9 @@ void TDataModuleMain::pListeleeren()
     ClientDataSetVote.close();
     // Not TRUNCATE: it starts the IDs anew, and an ID in another workstation's older list would
     // then name someone else's new vote.
-    execWith(SQLQueryUniversal, QStringLiteral(" DELETE FROM vote"));
+    TTransactionRunner::pRunAlone(SQLConnectionZMB, [this] {
+        execWith(SQLQueryUniversal, QStringLiteral(" DELETE FROM vote"));
+    });
     ClientDataSetVote.open();
     m_view->pGridFill();
 }
@@ -210,18 +214,21 @@ void TDataModuleMain::pVoteUpdate(const QString &sKuerzel, const QString &sOldOp
     // Changes the row only while it still holds what the user saw when the dialog opened.
     speichern(
         [&] {
-            execWith(SQLQueryVoten,
-                     QStringLiteral(" UPDATE vote SET Optionen = :Option, Anzahl = :Anzahl WHERE "
-                                    "Gerichte_ID = :Gerichte_ID AND Nutzer_Kuerzel = "
-                                    ":Nutzer_Kuerzel AND Optionen = :Old_Optionen AND ID = :ID"),
-                     [&](db::Params &params) {
-                         params.byName(u"Option").setText(sOption);
-                         params.byName(u"Anzahl").setInteger(iAnzahl);
-                         params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
-                         params.byName(u"Nutzer_Kuerzel").setText(sKuerzel);
-                         params.byName(u"Old_Optionen").setText(sOldOptionen);
-                         params.byName(u"ID").setInteger(iVoteID);
-                     });
+            TTransactionRunner::pRunAlone(SQLConnectionZMB, [&] {
+                execWith(
+                    SQLQueryVoten,
+                    QStringLiteral(" UPDATE vote SET Optionen = :Option, Anzahl = :Anzahl WHERE "
+                                   "Gerichte_ID = :Gerichte_ID AND Nutzer_Kuerzel = "
+                                   ":Nutzer_Kuerzel AND Optionen = :Old_Optionen AND ID = :ID"),
+                    [&](db::Params &params) {
+                        params.byName(u"Option").setText(sOption);
+                        params.byName(u"Anzahl").setInteger(iAnzahl);
+                        params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
+                        params.byName(u"Nutzer_Kuerzel").setText(sKuerzel);
+                        params.byName(u"Old_Optionen").setText(sOldOptionen);
+                        params.byName(u"ID").setInteger(iVoteID);
+                    });
+            });
         },
         [this] {
             ClientDataSetVote.open();

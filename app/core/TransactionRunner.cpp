@@ -11,11 +11,11 @@ namespace {
 constexpr int lockDeadlock = 1213;
 constexpr int lockWaitTimeout = 1205;
 
-// A few milliseconds, more after each failed attempt, drawn at random so that two
-// workstations that met once do not meet again at once.
+// A few milliseconds, more after each failed attempt (under a second in all), drawn at random
+// so that two workstations that met once do not meet again at once.
 void waitBeforeAttempt(int iAttempt)
 {
-    QThread::msleep(10 + QRandomGenerator::global()->bounded(20 * iAttempt));
+    QThread::msleep(5 + QRandomGenerator::global()->bounded(25 * iAttempt));
 }
 
 } // namespace
@@ -51,6 +51,12 @@ void TTransactionRunner::pRun(const std::function<void()> &work) const
         work();
         return true;
     });
+}
+
+void TTransactionRunner::pRunAlone(TKolmSQLConnection &connection,
+                                   const std::function<void()> &work)
+{
+    TTransactionRunner(connection, TBrackets::Plain).pRun(work);
 }
 
 bool TTransactionRunner::fbAttempt(const std::function<bool()> &work) const

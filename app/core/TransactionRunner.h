@@ -30,7 +30,7 @@ public:
         RetriedOnLostConnection
     };
 
-    static constexpr int maxAttempts = 5;
+    static constexpr int maxAttempts = 8;
 
     // The wrappers always work at read committed; the connection's own calls at the level given.
     TTransactionRunner(TKolmSQLConnection &connection, TBrackets brackets,
@@ -41,6 +41,10 @@ public:
     bool fbRun(const std::function<bool()> &work) const;
     // Work that always commits.
     void pRun(const std::function<void()> &work) const;
+
+    // A statement written on its own, with the connection's own calls: the server repeats such a
+    // statement at most once after a conflict on a cluster, not often enough under load.
+    static void pRunAlone(TKolmSQLConnection &connection, const std::function<void()> &work);
 
     // Whether the server gave the transaction up for a conflict with another one.
     static bool fbIsConflict(const db::DatabaseError &error);
