@@ -39,6 +39,8 @@ std::unique_ptr<TKolmSQLConnection> ClusterFixture::connectionTo(int n) const
 
 std::unique_ptr<TDataModuleMain> ClusterFixture::openedDataModuleOn(int n, const QString &kuerzel)
 {
+    // A workstation starts once the database is there; on another node that is a moment later.
+    waitUntilApplied(n);
     auto dm = makeDataModule();
     dm->SQLConnectionZMB.setParams(connectionParams(node(n), databaseName));
     dm->KolmSQLConnectionNew.setParams(connectionParams(node(n), QString()));
