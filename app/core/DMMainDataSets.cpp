@@ -135,21 +135,19 @@ QStringList druckenSql()
 
 QStringList statistikSql()
 {
-    return {QString(),
-            QStringLiteral("SELECT ") + gerichtText,
-            QStringLiteral("Zaehler AS Anzahl,"),
-            QStringLiteral("favoriten.Favorit,"),
-            QStringLiteral("gerichte.ID AS Gericht_ID,"),
-            QStringLiteral("gerichte.Gerichtname,"),
-            QStringLiteral("gerichte.Beschreibung,"),
-            QStringLiteral("gerichte.Preis,"),
+    return {QString(), QStringLiteral("SELECT ") + gerichtText,
+            QStringLiteral("Zaehler AS Anzahl,"), QStringLiteral("favoriten.Favorit,"),
+            QStringLiteral("gerichte.ID AS Gericht_ID,"), QStringLiteral("gerichte.Gerichtname,"),
+            QStringLiteral("gerichte.Beschreibung,"), QStringLiteral("gerichte.Preis,"),
             QStringLiteral("anbieter.ID AS Anbieter_ID,"),
             QStringLiteral("anbieter.Name AS Anbieter_Name"),
-            QStringLiteral("FROM favoriten"),
+            // One line per dish even where a cluster left two favourites rows for it: the flag
+            // counts when any row has it, the counters add up.
+            QStringLiteral("FROM (SELECT Gerichte_ID, SUM(Zaehler) AS Zaehler, MAX(Favorit) AS "
+                           "Favorit FROM favoriten WHERE Nutzer_Kuerzel = :Kuerzel GROUP BY "
+                           "Gerichte_ID) favoriten"),
             QStringLiteral("JOIN gerichte ON (favoriten.Gerichte_ID = gerichte.ID)"),
-            QStringLiteral("JOIN anbieter ON (gerichte.Anbieter_ID = anbieter.ID)"),
-            QString(),
-            QStringLiteral("WHERE Nutzer_Kuerzel = :Kuerzel"),
+            QStringLiteral("JOIN anbieter ON (gerichte.Anbieter_ID = anbieter.ID)"), QString(),
             QStringLiteral("ORDER BY Anzahl DESC, Favorit DESC")};
 }
 

@@ -1,5 +1,6 @@
 #include "app/core/DMMain.h"
 
+#include "app/core/TransactionRunner.h"
 #include "platform/ini/IniFile.h"
 
 #include <QRandomGenerator>
@@ -84,18 +85,15 @@ void TDataModuleMain::pFavoritsetzen(bool bClick, bool bFavoritChecked)
     ControlsDisabled still(ClientDataSetGerichte);
     const int iGerichtID = int(ClientDataSetGerichte.fieldByName(u"ID").toInteger());
     ClientDataSetFav.close();
-    SQLConnectionZMB.startTransaction(aTransDesc.IsolationLevel);
-    try {
-        pSperreNutzer(Kuerzel);
-        if (hatFavoritenzeile(SQLQueryUniversal, Kuerzel, iGerichtID))
-            setzeFavorit(SQLQueryUniversal, bFavoritChecked == bClick ? 1 : 0);
-        else
-            neueFavoritenzeile(SQLQueryUniversal);
-        SQLConnectionZMB.commit();
-    } catch (...) {
-        SQLConnectionZMB.rollback();
-        throw;
-    }
+    TTransactionRunner(SQLConnectionZMB, TTransactionRunner::TBrackets::Plain,
+                       aTransDesc.IsolationLevel)
+        .pRun([&] {
+            pSperreNutzer(Kuerzel);
+            if (hatFavoritenzeile(SQLQueryUniversal, Kuerzel, iGerichtID))
+                setzeFavorit(SQLQueryUniversal, bFavoritChecked == bClick ? 1 : 0);
+            else
+                neueFavoritenzeile(SQLQueryUniversal);
+        });
     ClientDataSetFav.open();
     ClientDataSetStatistik.close();
     ClientDataSetStatistik.open();
@@ -143,7 +141,7 @@ void TDataModuleMain::StatistikLschenClick()
     db::Params &params = SQLQueryUniversal.params();
     params.byName(u"Nutzer_Kuerzel").setText(ClientDataSetNutzer.fieldByName(u"Kuerzel").text());
     params.byName(u"Gerichte_ID").setInteger(statistikGerichtID(ClientDataSetStatistik));
-    SQLQueryUniversal.exec();
+    TTransactionRunner::pRunAlone(SQLConnectionZMB, [this] { SQLQueryUniversal.exec(); });
     refreshIfOpen(ClientDataSetStatistik);
     refreshIfOpen(ClientDataSetGerichte);
 }

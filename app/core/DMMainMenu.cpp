@@ -1,5 +1,6 @@
 #include "app/core/DMMain.h"
 
+#include "app/core/TransactionRunner.h"
 #include "base/Clipper.h"
 #include "platform/db/SqlName.h"
 
@@ -41,6 +42,27 @@ bool gerichtVotesBestaetigt(int iVotes)
     return true;
 }
 
+// The user's answer to a votes question. A cascade that runs again after a conflict with
+// another workstation asks again only when the number of votes has changed meanwhile.
+class VotesAntwort
+{
+public:
+    explicit VotesAntwort(bool (*frage)(int)) : m_frage(frage) {}
+    bool operator()(int iVotes)
+    {
+        if (m_iGefragt != iVotes) {
+            m_bJa = m_frage(iVotes);
+            m_iGefragt = iVotes;
+        }
+        return m_bJa;
+    }
+
+private:
+    bool (*m_frage)(int);
+    int m_iGefragt = -1;
+    bool m_bJa = false;
+};
+
 // What hangs on a provider: the rows of each table in the order they must go.
 const QString anbieterGerichte =
     QStringLiteral("Gerichte_ID IN (SELECT ID FROM gerichte WHERE Anbieter_ID = :Anbieter_ID)");
@@ -72,23 +94,21 @@ QString gerichtSpalte(const QString &sTabelle)
 namespace {
 
 // Runs the cascade's statements inside one transaction on the main connection: commits when
-// they report success, rolls back otherwise and on any error, which goes no further.
-template <typename Steps> void imEinenZug(TDataModuleMain &dm, Steps steps)
+// they report success, rolls back otherwise and on any error after the transaction began, which
+// goes no further.
+void imEinenZug(TDataModuleMain &dm, const std::function<bool()> &steps)
 {
-    db::Connection &connection = dm.SQLConnectionZMB;
-    connection.startTransaction(dm.aTransDesc.IsolationLevel);
-    bool bOK = false;
+    bool bBegonnen = false;
     try {
-        bOK = steps();
+        TTransactionRunner(dm.SQLConnectionZMB, TTransactionRunner::TBrackets::Plain,
+                           dm.aTransDesc.IsolationLevel)
+            .fbRun([&] {
+                bBegonnen = true;
+                return steps();
+            });
     } catch (...) {
-        bOK = false;
-    }
-    try {
-        if (bOK)
-            connection.commit();
-        else
-            connection.rollback();
-    } catch (...) {
+        if (!bBegonnen)
+            throw;
         // A lost connection shows when the datasets are reopened.
     }
 }
@@ -149,10 +169,10 @@ void TDataModuleMain::pAnbieterdelete()
         return;
     ClientDataSetAnbieter.close();
     ClientDataSetGerichte.close();
+    VotesAntwort votesBestaetigt(anbieterVotesBestaetigt);
     imEinenZug(*this, [&] {
         const int iVotes = anbieterAnzahl(*this, anbieterVotes, iID);
-        if (!anbieterVotesBestaetigt(iVotes) ||
-            !anbieterLoeschschritt(*this, anbieterVotes, iID, iVotes))
+        if (!votesBestaetigt(iVotes) || !anbieterLoeschschritt(*this, anbieterVotes, iID, iVotes))
             return false;
         for (const Loeschschritt &schritt : anbieterRest)
             if (!anbieterLoeschschritt(*this, schritt, iID, anbieterAnzahl(*this, schritt, iID)))
@@ -194,10 +214,11 @@ void TDataModuleMain::pGerichtdelete()
                   QStringLiteral("Gericht Löschen")))
         return;
     ClientDataSetGerichte.close();
+    VotesAntwort votesBestaetigt(gerichtVotesBestaetigt);
     imEinenZug(*this, [&] {
         // The votes go as counted for the question: one stored meanwhile stops the deletion.
         const int iVotes = iGetAnzahlDerEintraege(QStringLiteral("vote"), iID);
-        if (!gerichtVotesBestaetigt(iVotes) || !bDeleteQuery(QStringLiteral("vote"), iID, iVotes))
+        if (!votesBestaetigt(iVotes) || !bDeleteQuery(QStringLiteral("vote"), iID, iVotes))
             return false;
         for (const QString &sTabelle : {QStringLiteral("favoriten"), QStringLiteral("gerichte")})
             if (!bDeleteQuery(sTabelle, iID, iGetAnzahlDerEintraege(sTabelle, iID)))

@@ -1,5 +1,6 @@
 #include "app/core/DMMain.h"
 
+#include "app/core/TransactionRunner.h"
 #include "platform/report/ReportError.h"
 
 #include <QDateTime>
@@ -81,21 +82,17 @@ void TDataModuleMain::pDruckUpdate(const QList<TGedruckterVote> &votes)
     SQLQueryUniversal.setSql(QStringLiteral(
         " UPDATE vote SET Gedruckt = 1 WHERE ID = :Vote_ID AND Gerichte_ID = :Gerichte_ID AND "
         "Anzahl = :Count AND Optionen <=> :Option"));
-    SQLConnectionZMB.S_StartTransaction();
-    try {
-        for (const TGedruckterVote &vote : votes) {
-            db::Params &params = SQLQueryUniversal.params();
-            params.byName(u"Vote_ID").setInteger(vote.iID);
-            params.byName(u"Gerichte_ID").setInteger(vote.iGerichte_ID);
-            params.byName(u"Count").setInteger(vote.iAnzahl);
-            setOptionen(params.byName(u"Option"), vote.Optionen);
-            SQLQueryUniversal.exec();
-        }
-        SQLConnectionZMB.S_Commit();
-    } catch (...) {
-        SQLConnectionZMB.S_RollBack();
-        throw;
-    }
+    TTransactionRunner(SQLConnectionZMB, TTransactionRunner::TBrackets::RetriedOnLostConnection)
+        .pRun([&] {
+            for (const TGedruckterVote &vote : votes) {
+                db::Params &params = SQLQueryUniversal.params();
+                params.byName(u"Vote_ID").setInteger(vote.iID);
+                params.byName(u"Gerichte_ID").setInteger(vote.iGerichte_ID);
+                params.byName(u"Count").setInteger(vote.iAnzahl);
+                setOptionen(params.byName(u"Option"), vote.Optionen);
+                SQLQueryUniversal.exec();
+            }
+        });
     ClientDataSetVote.open();
 }
 
@@ -109,7 +106,7 @@ void TDataModuleMain::pPrintedStateChange()
                              votesOfProvider);
     SQLQueryUniversal.params().byName(u"Option").setText(
         ClientDataSetVote.fieldByName(u"Anbieter").text());
-    SQLQueryUniversal.exec();
+    TTransactionRunner::pRunAlone(SQLConnectionZMB, [this] { SQLQueryUniversal.exec(); });
     ClientDataSetVote.refresh();
 }
 

@@ -1,5 +1,6 @@
 #include "app/core/DMMain.h"
 
+#include "app/core/TransactionRunner.h"
 #include "base/Clipper.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/forms/MessageDialog.h"
@@ -20,6 +21,10 @@ constexpr int incorrectStringValue = 1366;
 const QString veraltetFrage =
     QStringLiteral("Die Vote-Liste ist veraltet.\nMöchten Sie Die Liste Löschen?\nAnsonsten kann "
                    "Ihr Vote nicht übernommen werden.");
+// Two workstations of one short name on two nodes of a cluster can leave two favourites rows
+// for one dish; the counter is their sum, so a vote or its deletion changes only one of them.
+const QString nurEineZeile = QStringLiteral("ORDER BY ID LIMIT 1");
+
 const QString nichtGespeichert = QStringLiteral("\nIhr Vote wurde nicht gespeichert.");
 
 // The German message for a vote the database refused for its content; empty for other errors.
@@ -36,21 +41,12 @@ QString fsAbgelehnt(const db::DatabaseError &error)
     return QString();
 }
 
-// Runs the work in one transaction: committed when it completes, rolled back when it raises.
-template <typename Work> void inTransaction(TKolmSQLConnection &connection, Work work)
+// The vote and counter changes: wrapped brackets, so a session lost before the transaction
+// began is opened anew.
+void inTransaction(TKolmSQLConnection &connection, const std::function<void()> &work)
 {
-    connection.S_StartTransaction();
-    try {
-        work();
-        connection.S_Commit();
-    } catch (...) {
-        try {
-            connection.S_RollBack();
-        } catch (const std::exception &) {
-            // The error that ended the transaction is the one to report.
-        }
-        throw;
-    }
+    TTransactionRunner(connection, TTransactionRunner::TBrackets::RetriedOnLostConnection)
+        .pRun(work);
 }
 
 quint64 execWith(db::Query &query, const QString &sql,
@@ -90,7 +86,8 @@ void zaehlerErhoehen(TDataModuleMain &dm, const QString &sKuerzel, int iGericht_
     if (vorhanden)
         execWith(query,
                  QStringLiteral(" UPDATE favoriten SET Zaehler = Zaehler + :AddZaehler WHERE "
-                                "Gerichte_ID = :Gerichte_ID AND Nutzer_Kuerzel = :Kuerzel"),
+                                "Gerichte_ID = :Gerichte_ID AND Nutzer_Kuerzel = :Kuerzel ") +
+                     nurEineZeile,
                  bind);
     else
         execWith(query,
@@ -158,8 +155,10 @@ void TDataModuleMain::pAlteVotesLoeschen()
 {
     ClientDataSetVote.close();
     // Today's votes may already be in the list, stored by another workstation.
-    execWith(SQLQueryUniversal, QStringLiteral(" DELETE FROM vote WHERE Datum < :Heute"),
-             [](db::Params &params) { params.byName(u"Heute").setDate(QDate::currentDate()); });
+    TTransactionRunner::pRunAlone(SQLConnectionZMB, [this] {
+        execWith(SQLQueryUniversal, QStringLiteral(" DELETE FROM vote WHERE Datum < :Heute"),
+                 [](db::Params &params) { params.byName(u"Heute").setDate(QDate::currentDate()); });
+    });
     ClientDataSetVote.open();
     m_view->pGridFill();
 }
@@ -169,7 +168,9 @@ void TDataModuleMain::pListeleeren()
     ClientDataSetVote.close();
     // Not TRUNCATE: it starts the IDs anew, and an ID in another workstation's older list would
     // then name someone else's new vote.
-    execWith(SQLQueryUniversal, QStringLiteral(" DELETE FROM vote"));
+    TTransactionRunner::pRunAlone(SQLConnectionZMB, [this] {
+        execWith(SQLQueryUniversal, QStringLiteral(" DELETE FROM vote"));
+    });
     ClientDataSetVote.open();
     m_view->pGridFill();
 }
@@ -213,18 +214,21 @@ void TDataModuleMain::pVoteUpdate(const QString &sKuerzel, const QString &sOldOp
     // Changes the row only while it still holds what the user saw when the dialog opened.
     speichern(
         [&] {
-            execWith(SQLQueryVoten,
-                     QStringLiteral(" UPDATE vote SET Optionen = :Option, Anzahl = :Anzahl WHERE "
-                                    "Gerichte_ID = :Gerichte_ID AND Nutzer_Kuerzel = "
-                                    ":Nutzer_Kuerzel AND Optionen = :Old_Optionen AND ID = :ID"),
-                     [&](db::Params &params) {
-                         params.byName(u"Option").setText(sOption);
-                         params.byName(u"Anzahl").setInteger(iAnzahl);
-                         params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
-                         params.byName(u"Nutzer_Kuerzel").setText(sKuerzel);
-                         params.byName(u"Old_Optionen").setText(sOldOptionen);
-                         params.byName(u"ID").setInteger(iVoteID);
-                     });
+            TTransactionRunner::pRunAlone(SQLConnectionZMB, [&] {
+                execWith(
+                    SQLQueryVoten,
+                    QStringLiteral(" UPDATE vote SET Optionen = :Option, Anzahl = :Anzahl WHERE "
+                                   "Gerichte_ID = :Gerichte_ID AND Nutzer_Kuerzel = "
+                                   ":Nutzer_Kuerzel AND Optionen = :Old_Optionen AND ID = :ID"),
+                    [&](db::Params &params) {
+                        params.byName(u"Option").setText(sOption);
+                        params.byName(u"Anzahl").setInteger(iAnzahl);
+                        params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
+                        params.byName(u"Nutzer_Kuerzel").setText(sKuerzel);
+                        params.byName(u"Old_Optionen").setText(sOldOptionen);
+                        params.byName(u"ID").setInteger(iVoteID);
+                    });
+            });
         },
         [this] {
             ClientDataSetVote.open();
@@ -254,7 +258,8 @@ void TDataModuleMain::pVotedelete()
         if (geloescht > 0)
             execWith(SQLQueryUniversal,
                      QStringLiteral(" UPDATE favoriten SET Zaehler = Zaehler -1 WHERE Gerichte_ID "
-                                    "= :Gerichte_ID AND Nutzer_Kuerzel = :Kuerzel"),
+                                    "= :Gerichte_ID AND Nutzer_Kuerzel = :Kuerzel ") +
+                         nurEineZeile,
                      [&](db::Params &params) {
                          params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
                          params.byName(u"Kuerzel").setText(sKuerzel);

@@ -77,11 +77,28 @@ void TSimModel::pAssignVoteIDs()
     }
 }
 
+// One row, and one more for each further server on which a workstation of the short name
+// made a row for the dish while one on another server was making one.
+int TSimModel::fiAllowedRows(const TSimPair &pair) const
+{
+    QList<const TSimEvent *> making;
+    for (const TSimEvent *e : fPairEvents(pair))
+        if (isOp(*e, "vote") || isOp(*e, "star"))
+            making << e;
+    QSet<int> servers;
+    for (const TSimEvent *a : making)
+        for (const TSimEvent *b : making)
+            if (m_serverOf.value(a->ws) != m_serverOf.value(b->ws) && a->t0 <= b->t1 &&
+                b->t0 <= a->t1)
+                servers << m_serverOf.value(a->ws);
+    return std::max(1, int(servers.size()));
+}
+
 QStringList TSimModel::check(const TSimSnapshot &snapshot)
 {
     QStringList faults = snapshot.dangling;
     for (auto it = snapshot.favourites.begin(); it != snapshot.favourites.end(); ++it)
-        if (it.value().second > 1)
+        if (it.value().second > fiAllowedRows(it.key()))
             faults << QStringLiteral("%1 favourites rows for %2 and dish %3")
                           .arg(it.value().second)
                           .arg(it.key().first)

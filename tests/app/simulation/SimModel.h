@@ -41,6 +41,11 @@ class TSimModel
 public:
     TSimModel(QList<TSimVoteRow> seeded, QList<TSimEvent> events);
 
+    // The server each workstation wrote on (workstation number -> server); none: one server.
+    // Row locks are per server on a cluster, so one short name writing on two servers in the
+    // same instant may leave one favourites row for a dish on each.
+    void setServers(QMap<int, int> serverOf) { m_serverOf = std::move(serverOf); }
+
     // Every way in which the database differs from the model; empty when it matches.
     QStringList check(const TSimSnapshot &snapshot);
 
@@ -65,10 +70,12 @@ private:
     QList<const TSimEvent *> fPairEvents(const TSimPair &pair) const;
     static void pApply(const TSimEvent &event, qint64 vote, const QSet<qint64> &old, TState &state);
     static QString fsState(const TState &state);
+    int fiAllowedRows(const TSimPair &pair) const;
 
     QList<TSimVoteRow> m_seeded;
     QSet<qint64> m_old;
     QList<TSimEvent> m_events;
     QMap<qint64, int> m_createdBy; // vote ID -> index of the vote event that stored it
     QMap<int, qint64> m_voteOf;    // index of a vote event -> its vote (unknownVote: not found)
+    QMap<int, int> m_serverOf;
 };

@@ -2,6 +2,7 @@
 
 #include "app/core/OrderListCommands.h"
 #include "platform/core/Exception.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Decimal.h"
 #include "tests/support/MessageBoxRecorder.h"
 
@@ -96,8 +97,18 @@ int TSimWorkstation::run()
 {
     const QDeadlineTimer deadline(m_config.milliseconds);
     int steps = 0;
-    while (!deadline.hasExpired()) {
-        pStep();
+    while (!deadline.hasExpired() && !m_bVerbindungWeg) {
+        try {
+            pStep();
+        } catch (const db::EOleException &error) {
+            // Moving in the lists reads from the server too.
+            TSimEvent lost;
+            lost.op = QStringLiteral("lost");
+            lost.ws = m_config.ws;
+            lost.error = QStringLiteral("lost: ") + messageOf(error);
+            pWrite(lost);
+            m_bVerbindungWeg = true;
+        }
         ++steps;
     }
     TSimEvent done;
@@ -145,6 +156,11 @@ template <typename Op> void TSimWorkstation::pLogged(TSimEvent event, Op op)
     event.t0 = TSimEvent::now();
     try {
         log = op(event, boxes);
+    } catch (const db::EOleException &error) {
+        // The server is gone: the program reports it and ends, and so does the workstation.
+        event.maybe = true;
+        event.error = QStringLiteral("lost: ") + messageOf(error);
+        m_bVerbindungWeg = true;
     } catch (const core::Exception &error) {
         event.maybe = true;
         event.error = messageOf(error);
@@ -154,7 +170,7 @@ template <typename Op> void TSimWorkstation::pLogged(TSimEvent event, Op op)
         event.error = m_reported.join(u'|');
     if (log || event.maybe)
         pWrite(event);
-    if (event.maybe)
+    if (event.maybe && !m_bVerbindungWeg)
         pRecover();
 }
 

@@ -96,4 +96,5 @@ private:
     QStringList m_reported;
     QFile m_log;
     int m_remarks = 0;
+    bool m_bVerbindungWeg = false; // the server connection was lost: the workstation ends
 };

@@ -5,13 +5,16 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <iostream>
 
 // Several workstations, each a process of its own with one data module, run the program's
@@ -19,7 +22,9 @@
 // they did. ZMB_SIM_SECONDS (default 3) sets how long they run, ZMB_SIM_SEED replays a seed,
 // ZMB_SIM_WORKSTATIONS sets how many there are (default 5; the fourth shares the third's short
 // name, the second is an administrator) and ZMB_SIM_SERVERS ("host:port,host:port") spreads
-// them over several servers of one database in turn.
+// them over several servers of one database in turn. ZMB_SIM_KILL_NODE=n (with ZMB_CLUSTER_DIR
+// from scripts/cluster) kills the n-th of those servers halfway through: its workstations must
+// end with the lost connection, the others go on.
 
 namespace {
 
@@ -125,12 +130,52 @@ protected:
         return list.split(u',', Qt::SkipEmptyParts);
     }
 
+    // The server of each workstation, as an index into servers().
+    QMap<int, int> serverOf(int count) const
+    {
+        QMap<int, int> servers;
+        for (int ws = 0; ws < count; ++ws)
+            servers[ws] = ws % int(this->servers().size());
+        return servers;
+    }
+
+    // Kills a node of the cluster as a power cut would.
+    static void killNode(int node)
+    {
+        QFile pidFile(qEnvironmentVariable("ZMB_CLUSTER_DIR") +
+                      QStringLiteral("/node%1/mariadbd.pid").arg(node));
+        ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly)) << "no pid file of node " << node;
+        const pid_t pid = pid_t(pidFile.readAll().trimmed().toLong());
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    }
+
+    // Waits until every server holds the dishes made on the first: the other servers of a
+    // cluster apply them a moment later.
+    void waitForEveryServer()
+    {
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM gerichte");
+        const qint64 dishes = otherWorkstation().select(count).rows.at(0).at(0).toInteger();
+        for (const QString &host : servers()) {
+            TKolmSQLConnection connection;
+            connection.setParams({QStringLiteral("DataBase=") + databaseName,
+                                  QStringLiteral("HostName=") + host,
+                                  QStringLiteral("User_Name=") + server.user,
+                                  QStringLiteral("Password=") + server.password});
+            QDeadlineTimer deadline(10000);
+            while (!deadline.hasExpired() &&
+                   connection.select(count).rows.at(0).at(0).toInteger() < dishes)
+                QThread::msleep(20);
+        }
+    }
+
     // Starts every workstation, waits for all of them and returns their events.
     QList<TSimEvent> runWorkstations(quint64 seed, int milliseconds, int count)
     {
         QTemporaryDir logs;
         std::vector<std::unique_ptr<QProcess>> processes;
         const QStringList hosts = servers();
+        waitForEveryServer();
         for (int ws = 0; ws < count; ++ws) {
             TSimWorkstationConfig config{
                 ws,           shortNames.at(ws % shortNames.size()),
@@ -147,6 +192,10 @@ protected:
                            {QStringLiteral("--gtest_also_run_disabled_tests"),
                             QStringLiteral("--gtest_filter=WorkstationSimulationProcess.*")});
             processes.push_back(std::move(process));
+        }
+        if (const int node = environmentNumber("ZMB_SIM_KILL_NODE", 0)) {
+            QThread::msleep(ulong(milliseconds / 2));
+            killNode(node);
         }
         QList<TSimEvent> events;
         for (int ws = 0; ws < count; ++ws) {
@@ -184,7 +233,17 @@ TEST_F(WorkstationSimulation, TheDatabaseAgreesWithWhatEveryWorkstationDid)
     const QList<TSimEvent> events = runWorkstations(seed, seconds * 1000, count);
 
     TSimModel model(seeded, events);
+    model.setServers(serverOf(count));
     const QStringList faults = model.check(snapshot());
+    const int killed = environmentNumber("ZMB_SIM_KILL_NODE", 0);
+    QSet<int> lost;
+    for (const TSimEvent &event : events)
+        if (event.error.startsWith(QStringLiteral("lost: ")))
+            lost.insert(event.ws);
+    for (int ws = 0; ws < count; ++ws)
+        EXPECT_EQ(lost.contains(ws), serverOf(count).value(ws) == killed - 1)
+            << "workstation " << ws << (lost.contains(ws) ? " lost" : " kept")
+            << " its connection; " << replay.toStdString();
     int operations = 0, errors = 0;
     QSet<QString> errorTexts;
     for (const TSimEvent &event : events) {
@@ -198,7 +257,8 @@ TEST_F(WorkstationSimulation, TheDatabaseAgreesWithWhatEveryWorkstationDid)
     for (const QString &text : errorTexts)
         std::cout << "reported: " << text.toStdString() << std::endl;
     std::cout << "simulation: " << count << " workstations, " << operations << " operations, "
-              << events.size() << " writes logged, " << errors << " errors, " << model.checkedPairs
+              << events.size() << " writes logged, " << errors << " errors, " << lost.size()
+              << " workstations ended by a lost server, " << model.checkedPairs
               << " counters checked, " << model.unverifiedPairs << " not verifiable; "
               << replay.toStdString() << std::endl;
     EXPECT_GT(operations, count * 10) << replay.toStdString();

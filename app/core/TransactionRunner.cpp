@@ -1,0 +1,104 @@
+#include "app/core/TransactionRunner.h"
+
+#include "base/KolmSQLConnection.h"
+#include "platform/db/DatabaseError.h"
+
+#include <QRandomGenerator>
+#include <QThread>
+
+namespace {
+
+constexpr int lockDeadlock = 1213;
+constexpr int lockWaitTimeout = 1205;
+
+// A few milliseconds, more after each failed attempt (under a second in all), drawn at random
+// so that two workstations that met once do not meet again at once.
+void waitBeforeAttempt(int iAttempt)
+{
+    QThread::msleep(5 + QRandomGenerator::global()->bounded(25 * iAttempt));
+}
+
+} // namespace
+
+TTransactionRunner::TTransactionRunner(TKolmSQLConnection &connection, TBrackets brackets,
+                                       db::IsolationLevel level)
+    : m_connection(connection), m_brackets(brackets), m_level(level)
+{}
+
+bool TTransactionRunner::fbIsConflict(const db::DatabaseError &error)
+{
+    return error.code() == lockDeadlock || error.code() == lockWaitTimeout;
+}
+
+bool TTransactionRunner::fbRun(const std::function<bool()> &work) const
+{
+    for (int iAttempt = 1;; ++iAttempt) {
+        try {
+            return fbAttempt(work);
+        } catch (const db::EOleException &) {
+            throw;
+        } catch (const db::DatabaseError &error) {
+            if (!fbIsConflict(error) || iAttempt == maxAttempts)
+                throw;
+        }
+        waitBeforeAttempt(iAttempt);
+    }
+}
+
+void TTransactionRunner::pRun(const std::function<void()> &work) const
+{
+    fbRun([&] {
+        work();
+        return true;
+    });
+}
+
+void TTransactionRunner::pRunAlone(TKolmSQLConnection &connection,
+                                   const std::function<void()> &work)
+{
+    TTransactionRunner(connection, TBrackets::Plain).pRun(work);
+}
+
+bool TTransactionRunner::fbAttempt(const std::function<bool()> &work) const
+{
+    pBegin();
+    try {
+        if (work()) {
+            pCommit();
+            return true;
+        }
+    } catch (...) {
+        pRollBackQuietly();
+        throw;
+    }
+    pRollBackQuietly();
+    return false;
+}
+
+void TTransactionRunner::pBegin() const
+{
+    if (m_brackets == TBrackets::Plain)
+        m_connection.startTransaction(m_level);
+    else
+        m_connection.S_StartTransaction();
+}
+
+void TTransactionRunner::pCommit() const
+{
+    if (m_brackets == TBrackets::Plain)
+        m_connection.commit();
+    else
+        m_connection.S_Commit();
+}
+
+void TTransactionRunner::pRollBackQuietly() const
+{
+    try {
+        if (m_brackets == TBrackets::Plain)
+            m_connection.rollback();
+        else
+            m_connection.S_RollBack();
+    } catch (const std::exception &) {
+        // The error that ended the transaction is the one to report.
+    }
+}
