@@ -1,7 +1,12 @@
 #include "app/core/DMMain.h"
 
 #include "app/core/TransactionRunner.h"
+#include "base/Clipper.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/forms/MessageDialog.h"
 #include "platform/ini/IniFile.h"
+
+#include <mysqld_error.h>
 
 #include <QRandomGenerator>
 
@@ -85,15 +90,23 @@ void TDataModuleMain::pFavoritsetzen(bool bClick, bool bFavoritChecked)
     ControlsDisabled still(ClientDataSetGerichte);
     const int iGerichtID = int(ClientDataSetGerichte.fieldByName(u"ID").toInteger());
     ClientDataSetFav.close();
-    TTransactionRunner(SQLConnectionZMB, TTransactionRunner::TBrackets::Plain,
-                       aTransDesc.IsolationLevel)
-        .pRun([&] {
-            pSperreNutzer(Kuerzel);
-            if (hatFavoritenzeile(SQLQueryUniversal, Kuerzel, iGerichtID))
-                setzeFavorit(SQLQueryUniversal, bFavoritChecked == bClick ? 1 : 0);
-            else
-                neueFavoritenzeile(SQLQueryUniversal);
-        });
+    try {
+        TTransactionRunner(SQLConnectionZMB, TTransactionRunner::TBrackets::Plain,
+                           aTransDesc.IsolationLevel)
+            .pRun([&] {
+                pSperreNutzer(Kuerzel);
+                if (hatFavoritenzeile(SQLQueryUniversal, Kuerzel, iGerichtID))
+                    setzeFavorit(SQLQueryUniversal, bFavoritChecked == bClick ? 1 : 0);
+                else
+                    neueFavoritenzeile(SQLQueryUniversal);
+            });
+    } catch (const db::DatabaseError &error) {
+        // Another workstation deleted the dish since this one read the menu.
+        if (error.code() != ER_NO_REFERENCED_ROW_2)
+            throw;
+        KolmMessageDlg(QStringLiteral("Das Gericht wurde inzwischen gelöscht."), forms::mtError,
+                       {forms::mbOK}, 0, 0, QStringLiteral("Fehler"));
+    }
     ClientDataSetFav.open();
     ClientDataSetStatistik.close();
     ClientDataSetStatistik.open();

@@ -5,6 +5,8 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/forms/MessageDialog.h"
 
+#include <mysqld_error.h>
+
 #include <QDate>
 
 // Several workstations write the one order list at the same time, and each one's list is a
@@ -15,7 +17,6 @@ namespace {
 
 // The server's numbers for a row that a foreign key refuses (here: a dish deleted meanwhile)
 // and for a text the column's character set cannot hold.
-constexpr int noReferencedRow = 1452;
 constexpr int incorrectStringValue = 1366;
 
 const QString veraltetFrage =
@@ -31,7 +32,7 @@ const QString nichtGespeichert = QStringLiteral("\nIhr Vote wurde nicht gespeich
 QString fsAbgelehnt(const db::DatabaseError &error)
 {
     switch (error.code()) {
-    case noReferencedRow:
+    case ER_NO_REFERENCED_ROW_2:
         return QStringLiteral("Das Gericht wurde inzwischen gelöscht.") + nichtGespeichert;
     case incorrectStringValue:
         return QStringLiteral("Die Anmerkungen enthalten Zeichen, die die Datenbank nicht "

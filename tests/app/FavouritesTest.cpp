@@ -1,6 +1,7 @@
 #include "tests/app/AppDatabaseFixture.h"
 
 #include "platform/ini/IniFile.h"
+#include "tests/support/MessageBoxRecorder.h"
 
 #include <QRandomGenerator>
 
@@ -128,4 +129,19 @@ TEST_F(FavouritesTest, SortChoiceIsStoredPerShortNameWithoutRegardToCase)
     EXPECT_EQ(ini::IniFile(dm->iniPaths().fsUserIniPath())
                   .readInteger(QStringLiteral("Sortierung"), QStringLiteral("abc"), -1),
               2);
+}
+
+TEST_F(FavouritesTest, AStarOnADishDeletedMeanwhileIsRefusedInGermanAndChangesNothing)
+{
+    auto dm = atSalami();
+    db::Params params;
+    params.add(QStringLiteral("ID")).setInteger(salami);
+    otherWorkstation().exec(QStringLiteral("DELETE FROM gerichte WHERE ID = :ID"), params);
+    MessageBoxRecorder boxes;
+    boxes.answer(forms::mrOk);
+
+    dm->pFavoritsetzen(false, false);
+
+    EXPECT_EQ(boxes.last().text, "Das Gericht wurde inzwischen gelöscht.");
+    EXPECT_TRUE(favouriteRows().isEmpty());
 }
