@@ -71,6 +71,13 @@ void Query::close()
     m_bof = m_eof = true;
 }
 
+std::vector<std::vector<Value>> Query::takeRows()
+{
+    std::vector<std::vector<Value>> rows = std::move(m_rows);
+    close();
+    return rows;
+}
+
 quint64 Query::exec()
 {
     close();

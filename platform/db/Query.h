@@ -44,6 +44,10 @@ public:
     Field &fieldByName(QStringView name);
 
     qsizetype recordCount() const { return qsizetype(m_rows.size()); }
+    // The rows of the open result, each with a value for every field in the fields' types.
+    const std::vector<std::vector<Value>> &rows() const { return m_rows; }
+    // Hands the rows over and closes the query.
+    std::vector<std::vector<Value>> takeRows();
     // Before the first row / after the last: both when the result is empty or the query closed.
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
