@@ -2,6 +2,9 @@
 
 #include "platform/db/DatabaseError.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace db {
 
 namespace {
@@ -140,13 +143,26 @@ ResultSet readTextResult(MYSQL_RES *result)
     const MYSQL_FIELD *columns = mysql_fetch_fields(result);
     for (unsigned i = 0; i < count; ++i)
         set.fields.push_back(fieldForColumn(columns[i]));
+    set.rows.reserve(mysql_num_rows(result));
+    // A column often holds the text of the row before (the provider of a list sorted by it, the
+    // day of the list): that value is shared instead of read again. The stored result keeps the
+    // row before in place.
+    MYSQL_ROW before = nullptr;
+    std::vector<unsigned long> lengthsBefore(count);
     while (MYSQL_ROW row = mysql_fetch_row(result)) {
         const unsigned long *lengths = mysql_fetch_lengths(result);
         std::vector<Value> values;
         values.reserve(count);
-        for (unsigned i = 0; i < count; ++i)
-            values.push_back(valueFromText(set.fields[i].type(), row[i], lengths[i]));
+        for (unsigned i = 0; i < count; ++i) {
+            if (before && row[i] && before[i] && lengths[i] == lengthsBefore[i] &&
+                std::memcmp(row[i], before[i], lengths[i]) == 0)
+                values.push_back(set.rows.back()[i]);
+            else
+                values.push_back(valueFromText(set.fields[i].type(), row[i], lengths[i]));
+        }
         set.rows.push_back(std::move(values));
+        before = row;
+        std::copy(lengths, lengths + count, lengthsBefore.begin());
     }
     return set;
 }
