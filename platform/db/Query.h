@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/ParsedSql.h"
 
 namespace db {
 
@@ -66,6 +67,7 @@ private:
 
     Connection *m_connection;
     QStringList m_sql;
+    ParsedSql m_parsed;
     Params m_params;
     bool m_active = false;
     std::vector<Field> m_fields;
