@@ -2,7 +2,10 @@
 
 #include "platform/db/DatabaseError.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace db {
@@ -87,6 +90,22 @@ QTime timeFromSql(QLatin1StringView text)
     return time.addMSecs(millis);
 }
 
+// The server writes integers as plain digits with an optional minus; anything else reads as 0.
+qint64 integerFromText(const char *data, unsigned long length)
+{
+    qint64 integer = 0;
+    const auto [end, error] = std::from_chars(data, data + length, integer);
+    return error == std::errc() && end == data + length ? integer : 0;
+}
+
+std::optional<Decimal> decimalFromText(QLatin1StringView text)
+{
+    QVarLengthArray<char16_t, 64> wide(text.size());
+    std::transform(text.begin(), text.end(), wide.begin(),
+                   [](char c) { return char16_t(uchar(c)); });
+    return Decimal::fromString(QStringView(wide.data(), wide.size()));
+}
+
 } // namespace
 
 Field fieldForColumn(const MYSQL_FIELD &column)
@@ -107,11 +126,11 @@ Value valueFromText(FieldType type, const char *data, unsigned long length)
     case FieldType::Int16:
     case FieldType::Int32:
     case FieldType::Int64:
-        return QByteArray(data, qsizetype(length)).toLongLong();
+        return integerFromText(data, length);
     case FieldType::Float:
         return QByteArray(data, qsizetype(length)).toDouble();
     case FieldType::Decimal:
-        if (const auto decimal = Decimal::fromString(QString(text)))
+        if (const auto decimal = decimalFromText(text))
             return *decimal;
         throw DatabaseError(QStringLiteral("Der Wert %1 hat mehr als %2 Stellen")
                                 .arg(text)
