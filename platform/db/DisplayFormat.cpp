@@ -68,7 +68,14 @@ void appendInteger(QString &text, QStringView digits, int minDigits, const QStri
 
 QString formatNumber(const Decimal &number, const QString &pattern)
 {
-    const NumberPattern parsed = NumberPattern::parse(pattern);
+    // Callers format many numbers in one pattern: the last one stays parsed.
+    thread_local QString lastPattern;
+    thread_local NumberPattern lastParsed = NumberPattern::parse(lastPattern);
+    if (pattern != lastPattern) {
+        lastParsed = NumberPattern::parse(pattern);
+        lastPattern = pattern;
+    }
+    const NumberPattern &parsed = lastParsed;
     const std::optional<Decimal> rounded = number.rescaled(parsed.maxDecimals);
     if (!rounded)
         return number.toString();
