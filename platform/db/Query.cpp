@@ -89,8 +89,10 @@ quint64 Query::exec()
 
 Field *Query::findField(QStringView name)
 {
+    // Names equal aside from letter case have the same length; most are asked as spelled.
     for (Field &field : m_fields) {
-        if (field.name().compare(name, Qt::CaseInsensitive) == 0)
+        if (field.name().size() == name.size() &&
+            (field.name() == name || field.name().compare(name, Qt::CaseInsensitive) == 0))
             return &field;
     }
     return nullptr;
