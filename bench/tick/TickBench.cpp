@@ -2,7 +2,9 @@
 // statements sent straight through libmariadb: client CPU time per tick, median of many ticks,
 // with 10, 100 and 1000 votes on the list.
 //
-//   zmb_bench_tick [--smoke]      (server from ZMB_DB_*; bench/run tick starts one)
+//   zmb_bench_tick [--smoke | --votes N [--ticks M]]   (server from ZMB_DB_*; bench/run tick
+//                                                       starts one)
+// --votes runs that one round alone, e.g. under a profiler.
 
 #include "bench/support/BenchDatabase.h"
 #include "bench/support/BenchWorkstation.h"
@@ -65,17 +67,22 @@ void runRound(const BenchServer &server, BenchDatabase &database, const Round &r
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const bool smoke = QCoreApplication::arguments().contains(QStringLiteral("--smoke"));
+    const QStringList arguments = QCoreApplication::arguments();
+    const bool smoke = arguments.contains(QStringLiteral("--smoke"));
+    const qsizetype votesAt = arguments.indexOf(QStringLiteral("--votes"));
+    const qsizetype ticksAt = arguments.indexOf(QStringLiteral("--ticks"));
     // The data module's user INI goes to a folder of this run.
     QTemporaryDir programData;
     qputenv("PROGRAMDATA", programData.path().toLocal8Bit());
     try {
         const BenchServer server = BenchServer::fromEnvironment();
         BenchDatabase database(server);
-        const std::vector<Round> rounds =
-            smoke
-                ? std::vector<Round>{{10, 5, std::nullopt}}
-                : std::vector<Round>{{10, 1000, std::nullopt}, {100, 1000, 1.5}, {1000, 300, 2.0}};
+        std::vector<Round> rounds{{10, 1000, std::nullopt}, {100, 1000, 1.5}, {1000, 300, 2.0}};
+        if (smoke)
+            rounds = {{10, 5, std::nullopt}};
+        else if (votesAt > 0)
+            rounds = {{arguments.value(votesAt + 1).toInt(),
+                       ticksAt > 0 ? arguments.value(ticksAt + 1).toInt() : 300, std::nullopt}};
         for (const Round &round : rounds)
             runRound(server, database, round);
     } catch (const core::Exception &error) {

@@ -4,7 +4,9 @@
 // missed (not started before the next one was due, or failed) and the server's share of the
 // machine's CPU.
 //
-//   zmb_bench_workstations [--seconds S] [--smoke]   (server from ZMB_DB_*; bench/run starts one)
+//   zmb_bench_workstations [--seconds S] [--smoke | --workstations N]
+//                            (server from ZMB_DB_*; bench/run starts one)
+// --workstations runs that one round alone, e.g. under a profiler.
 
 #include "bench/support/BenchDatabase.h"
 #include "bench/support/BenchWorkstation.h"
@@ -115,8 +117,12 @@ int main(int argc, char **argv)
         const QList<QByteArray> statements =
             BenchWorkstation(server, database.name(), QStringLiteral("U000")).tickStatements();
         ServerProcess serverProcess(database.connection());
-        const std::vector<int> counts =
-            smoke ? std::vector<int>{5} : std::vector<int>{50, 200, 500};
+        const qsizetype countAt = arguments.indexOf(QStringLiteral("--workstations"));
+        std::vector<int> counts{50, 200, 500};
+        if (smoke)
+            counts = {5};
+        else if (countAt > 0)
+            counts = {arguments.value(countAt + 1).toInt()};
         database.connection().exec(
             QStringLiteral("SET GLOBAL max_connections = %1").arg(counts.back() + 50));
         for (int count : counts)

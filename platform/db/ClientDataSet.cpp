@@ -250,6 +250,7 @@ std::vector<StoredRow> ClientDataSet::rowsFor(std::vector<StoredRow> rows,
         RowValues converted;
         if (values.empty())
             return converted;
+        converted.reserve(columns.size());
         for (size_t i = 0; i < columns.size(); ++i)
             converted.push_back(m_fields[i]->converted(values.at(columns[i])));
         return converted;
@@ -291,6 +292,7 @@ void ClientDataSet::refresh()
     DataPacket packet = doGetRecords({});
     const std::vector<qsizetype> columns = bindFields(packet.fields, packet.metaData);
     std::vector<RowValues> rows;
+    rows.reserve(packet.rows.size());
     for (StoredRow &row : rowsFor(std::move(packet.rows), columns))
         rows.push_back(std::move(row.values));
     m_store.reload(std::move(rows), keyColumns());

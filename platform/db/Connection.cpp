@@ -221,12 +221,16 @@ quint64 Connection::exec(const QString &sql, const Params &params)
 
 ResultSet Connection::select(const QString &sql, const Params &params)
 {
-    const ParsedSql parsed = parseSql(sql);
+    return select(parseSql(sql), params);
+}
+
+ResultSet Connection::select(const ParsedSql &sql, const Params &params)
+{
     ResultSet result;
-    if (parsed.markers.isEmpty())
-        runText(sql, &result);
+    if (sql.markers.isEmpty())
+        runText(sql.text, &result);
     else
-        PreparedStatement(openedHandle(), parsed).execute(params, &result);
+        PreparedStatement(openedHandle(), sql).execute(params, &result);
     return result;
 }
 

@@ -12,6 +12,8 @@ struct st_mysql;
 
 namespace db {
 
+struct ParsedSql;
+
 enum class IsolationLevel
 {
     ReadUncommitted,
@@ -71,6 +73,8 @@ public:
     quint64 exec(const QString &sql, const Params &params);
     // Runs one statement and returns the rows of its (first) result.
     ResultSet select(const QString &sql, const Params &params = {});
+    // The same for a statement parsed before.
+    ResultSet select(const ParsedSql &sql, const Params &params);
 
     void startTransaction(IsolationLevel level);
     void commit();

@@ -70,14 +70,14 @@ DataPacket DataSetProvider::getRecords(FetchOptions options, const Params &param
     packet.metaData = options.testFlag(FetchOption::MetaData);
     for (qsizetype i = 0; i < query.fieldCount(); ++i)
         packet.fields.push_back(query.field(i).definition());
-    for (query.first(); !query.eof(); query.next()) {
+    // The query read its values in its fields' types already; a query open before stays open.
+    std::vector<RowValues> rows = wasActive ? query.rows() : query.takeRows();
+    packet.rows.reserve(rows.size());
+    for (RowValues &values : rows) {
         StoredRow row;
-        for (qsizetype i = 0; i < query.fieldCount(); ++i)
-            row.values.push_back(query.field(i).value());
+        row.values = std::move(values);
         packet.rows.push_back(std::move(row));
     }
-    if (!wasActive)
-        query.close();
     return packet;
 }
 

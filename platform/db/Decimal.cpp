@@ -3,6 +3,7 @@
 #include <QHashFunctions>
 #include <QLocale>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -112,17 +113,23 @@ std::optional<Decimal> Decimal::rescaled(int scale) const
 
 QString Decimal::toString() const
 {
+    // Written backwards from the last digit: at most maxDigits digits, a zero before the point
+    // when all of them follow it, the point and the sign.
+    std::array<char16_t, maxDigits + 4> text;
+    char16_t *const end = text.data() + text.size();
+    char16_t *begin = end;
     __int128 magnitude = m_units < 0 ? -m_units : m_units;
-    QString digits;
+    int written = 0;
     do {
-        digits.prepend(QChar(u'0' + int(magnitude % 10)));
+        if (m_scale > 0 && written == m_scale)
+            *--begin = u'.';
+        *--begin = char16_t(u'0' + int(magnitude % 10));
         magnitude /= 10;
-    } while (magnitude != 0);
-    if (digits.size() <= m_scale)
-        digits.prepend(QString(m_scale - digits.size() + 1, u'0'));
-    if (m_scale > 0)
-        digits.insert(digits.size() - m_scale, u'.');
-    return m_units < 0 ? u'-' + digits : digits;
+        ++written;
+    } while (magnitude != 0 || written <= m_scale);
+    if (m_units < 0)
+        *--begin = u'-';
+    return QString(reinterpret_cast<const QChar *>(begin), end - begin);
 }
 
 QString Decimal::toLocaleString(const QLocale &locale) const

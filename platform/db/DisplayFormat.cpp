@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -27,7 +29,7 @@ struct NumberPattern
     int minDecimals = 0;
     int maxDecimals = 0;
 
-    static NumberPattern parse(const QString &pattern)
+    static NumberPattern parse(QStringView pattern)
     {
         NumberPattern parsed;
         qsizetype begin = 0;
@@ -36,12 +38,12 @@ struct NumberPattern
         qsizetype end = pattern.size();
         while (end > begin && !isDigitPlace(pattern[end - 1]))
             --end;
-        parsed.prefix = withoutQuotes(pattern.left(begin));
-        parsed.suffix = withoutQuotes(pattern.mid(end));
-        const QString places = pattern.mid(begin, end - begin);
+        parsed.prefix = withoutQuotes(pattern.left(begin).toString());
+        parsed.suffix = withoutQuotes(pattern.mid(end).toString());
+        const QStringView places = pattern.mid(begin, end - begin);
         const qsizetype point = places.indexOf(u'.');
-        const QString integer = point < 0 ? places : places.left(point);
-        const QString fraction = point < 0 ? QString() : places.mid(point + 1);
+        const QStringView integer = point < 0 ? places : places.left(point);
+        const QStringView fraction = point < 0 ? QStringView() : places.mid(point + 1);
         parsed.minIntegerDigits = int(integer.count(u'0'));
         parsed.grouped = integer.contains(u',');
         parsed.minDecimals = int(fraction.count(u'0'));
@@ -50,48 +52,60 @@ struct NumberPattern
     }
 };
 
-QString grouped(const QString &digits, const QString &separator)
+// The integer digits padded with zeros to the shown digits, in groups of three when asked.
+void appendInteger(QString &text, QStringView digits, int minDigits, const QString &separator)
 {
-    QString result;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            result += separator;
-        result += digits[i];
+    const qsizetype padding = std::max<qsizetype>(minDigits - digits.size(), 0);
+    const qsizetype shown = padding + digits.size();
+    for (qsizetype i = 0; i < shown; ++i) {
+        if (i > 0 && !separator.isEmpty() && (shown - i) % 3 == 0)
+            text += separator;
+        text += i < padding ? QChar(u'0') : digits[i - padding];
     }
-    return result;
 }
 
 } // namespace
 
 QString formatNumber(const Decimal &number, const QString &pattern)
 {
-    const NumberPattern parsed = NumberPattern::parse(pattern);
+    // Callers format many numbers in one pattern: the last one stays parsed.
+    thread_local QString lastPattern;
+    thread_local NumberPattern lastParsed = NumberPattern::parse(lastPattern);
+    if (pattern != lastPattern) {
+        lastParsed = NumberPattern::parse(pattern);
+        lastPattern = pattern;
+    }
+    const NumberPattern &parsed = lastParsed;
     const std::optional<Decimal> rounded = number.rescaled(parsed.maxDecimals);
     if (!rounded)
         return number.toString();
-    QString digits = rounded->toString();
-    const bool negative = digits.startsWith(u'-');
+    const QString digits = rounded->toString();
+    QStringView magnitude(digits);
+    const bool negative = magnitude.startsWith(u'-');
     if (negative)
-        digits.remove(0, 1);
-    const qsizetype point = digits.indexOf(u'.');
-    QString integer = point < 0 ? digits : digits.left(point);
-    QString fraction = point < 0 ? QString() : digits.mid(point + 1);
+        magnitude = magnitude.mid(1);
+    const qsizetype point = magnitude.indexOf(u'.');
+    QStringView integer = point < 0 ? magnitude : magnitude.left(point);
+    QStringView fraction = point < 0 ? QStringView() : magnitude.mid(point + 1);
     while (fraction.size() > parsed.minDecimals && fraction.endsWith(u'0'))
         fraction.chop(1);
     while (integer.startsWith(u'0'))
-        integer.remove(0, 1);
-    while (integer.size() < parsed.minIntegerDigits)
-        integer.prepend(u'0');
+        integer = integer.mid(1);
 
     const QLocale locale;
-    if (parsed.grouped)
-        integer = grouped(integer, locale.groupSeparator());
-    QString text = integer;
-    if (!fraction.isEmpty())
-        text += locale.decimalPoint() + fraction;
-    const bool zero = rounded->isZero();
-    return (negative && !zero ? QStringLiteral("-") : QString()) + parsed.prefix + text +
-           parsed.suffix;
+    QString text;
+    text.reserve(digits.size() + digits.size() / 3 + parsed.prefix.size() + parsed.suffix.size() +
+                 parsed.minIntegerDigits + 2);
+    if (negative && !rounded->isZero())
+        text += u'-';
+    text += parsed.prefix;
+    appendInteger(text, integer, parsed.minIntegerDigits,
+                  parsed.grouped ? locale.groupSeparator() : QString());
+    if (!fraction.isEmpty()) {
+        text += locale.decimalPoint();
+        text += fraction;
+    }
+    return text + parsed.suffix;
 }
 
 QString formatted(const Value &value, FieldType type, const QString &format)

@@ -1,7 +1,6 @@
 #include "platform/db/Query.h"
 
 #include "platform/db/DatabaseError.h"
-#include "platform/db/ParsedSql.h"
 
 #include <QRegularExpression>
 
@@ -28,9 +27,13 @@ void Query::addSql(const QString &line)
 void Query::textChanged(const QStringList &lines)
 {
     close();
-    m_sql = lines;
+    // Statements are often set again as they were, e.g. before every refresh.
+    if (lines != m_sql) {
+        m_sql = lines;
+        m_parsed = parseSql(sqlText());
+    }
     Params carried;
-    for (const QString &name : parseSql(sqlText()).names) {
+    for (const QString &name : std::as_const(m_parsed.names)) {
         if (const Param *old = m_params.find(name)) {
             carried.add(name, old->type());
             if (old->isBound())
@@ -53,7 +56,7 @@ void Query::open()
 {
     if (m_active)
         return;
-    ResultSet result = requireConnection().select(sqlText(), m_params);
+    ResultSet result = requireConnection().select(m_parsed, m_params);
     if (result.fields.empty())
         throw DatabaseError(QStringLiteral("Die Anweisung liefert keine Datenmenge"));
     m_fields = std::move(result.fields);
@@ -71,6 +74,13 @@ void Query::close()
     m_bof = m_eof = true;
 }
 
+std::vector<std::vector<Value>> Query::takeRows()
+{
+    std::vector<std::vector<Value>> rows = std::move(m_rows);
+    close();
+    return rows;
+}
+
 quint64 Query::exec()
 {
     close();
@@ -79,8 +89,10 @@ quint64 Query::exec()
 
 Field *Query::findField(QStringView name)
 {
+    // Names equal aside from letter case have the same length; most are asked as spelled.
     for (Field &field : m_fields) {
-        if (field.name().compare(name, Qt::CaseInsensitive) == 0)
+        if (field.name().size() == name.size() &&
+            (field.name() == name || field.name().compare(name, Qt::CaseInsensitive) == 0))
             return &field;
     }
     return nullptr;

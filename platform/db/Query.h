@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/ParsedSql.h"
 
 namespace db {
 
@@ -44,6 +45,10 @@ public:
     Field &fieldByName(QStringView name);
 
     qsizetype recordCount() const { return qsizetype(m_rows.size()); }
+    // The rows of the open result, each with a value for every field in the fields' types.
+    const std::vector<std::vector<Value>> &rows() const { return m_rows; }
+    // Hands the rows over and closes the query.
+    std::vector<std::vector<Value>> takeRows();
     // Before the first row / after the last: both when the result is empty or the query closed.
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
@@ -62,6 +67,7 @@ private:
 
     Connection *m_connection;
     QStringList m_sql;
+    ParsedSql m_parsed;
     Params m_params;
     bool m_active = false;
     std::vector<Field> m_fields;

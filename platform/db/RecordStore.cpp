@@ -212,11 +212,14 @@ void RecordStore::rebuildView()
         if (!m_rows[i].deleted)
             m_view.push_back(i);
     }
-    if (m_less) {
-        std::stable_sort(m_view.begin(), m_view.end(), [&](qsizetype a, qsizetype b) {
-            return m_less(m_rows[a].values, m_rows[b].values);
-        });
-    }
+    if (!m_less)
+        return;
+    const auto less = [&](qsizetype a, qsizetype b) {
+        return m_less(m_rows[a].values, m_rows[b].values);
+    };
+    // Rows mostly come in the order asked for already: checking costs one comparison a row.
+    if (!std::is_sorted(m_view.begin(), m_view.end(), less))
+        std::stable_sort(m_view.begin(), m_view.end(), less);
 }
 
 } // namespace db

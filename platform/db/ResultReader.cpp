@@ -2,6 +2,12 @@
 
 #include "platform/db/DatabaseError.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
 namespace db {
 
 namespace {
@@ -84,6 +90,22 @@ QTime timeFromSql(QLatin1StringView text)
     return time.addMSecs(millis);
 }
 
+// The server writes integers as plain digits with an optional minus; anything else reads as 0.
+qint64 integerFromText(const char *data, unsigned long length)
+{
+    qint64 integer = 0;
+    const auto [end, error] = std::from_chars(data, data + length, integer);
+    return error == std::errc() && end == data + length ? integer : 0;
+}
+
+std::optional<Decimal> decimalFromText(QLatin1StringView text)
+{
+    QVarLengthArray<char16_t, 64> wide(text.size());
+    std::transform(text.begin(), text.end(), wide.begin(),
+                   [](char c) { return char16_t(uchar(c)); });
+    return Decimal::fromString(QStringView(wide.data(), wide.size()));
+}
+
 } // namespace
 
 Field fieldForColumn(const MYSQL_FIELD &column)
@@ -104,11 +126,11 @@ Value valueFromText(FieldType type, const char *data, unsigned long length)
     case FieldType::Int16:
     case FieldType::Int32:
     case FieldType::Int64:
-        return QByteArray(data, qsizetype(length)).toLongLong();
+        return integerFromText(data, length);
     case FieldType::Float:
         return QByteArray(data, qsizetype(length)).toDouble();
     case FieldType::Decimal:
-        if (const auto decimal = Decimal::fromString(QString(text)))
+        if (const auto decimal = decimalFromText(text))
             return *decimal;
         throw DatabaseError(QStringLiteral("Der Wert %1 hat mehr als %2 Stellen")
                                 .arg(text)
@@ -140,13 +162,26 @@ ResultSet readTextResult(MYSQL_RES *result)
     const MYSQL_FIELD *columns = mysql_fetch_fields(result);
     for (unsigned i = 0; i < count; ++i)
         set.fields.push_back(fieldForColumn(columns[i]));
+    set.rows.reserve(mysql_num_rows(result));
+    // A column often holds the text of the row before (the provider of a list sorted by it, the
+    // day of the list): that value is shared instead of read again. The stored result keeps the
+    // row before in place.
+    MYSQL_ROW before = nullptr;
+    std::vector<unsigned long> lengthsBefore(count);
     while (MYSQL_ROW row = mysql_fetch_row(result)) {
         const unsigned long *lengths = mysql_fetch_lengths(result);
         std::vector<Value> values;
         values.reserve(count);
-        for (unsigned i = 0; i < count; ++i)
-            values.push_back(valueFromText(set.fields[i].type(), row[i], lengths[i]));
+        for (unsigned i = 0; i < count; ++i) {
+            if (before && row[i] && before[i] && lengths[i] == lengthsBefore[i] &&
+                std::memcmp(row[i], before[i], lengths[i]) == 0)
+                values.push_back(set.rows.back()[i]);
+            else
+                values.push_back(valueFromText(set.fields[i].type(), row[i], lengths[i]));
+        }
         set.rows.push_back(std::move(values));
+        before = row;
+        std::copy(lengths, lengths + count, lengthsBefore.begin());
     }
     return set;
 }

@@ -3,6 +3,8 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <optional>
+
 namespace db {
 
 namespace {
@@ -16,11 +18,11 @@ template <typename T> int threeWay(const T &a, const T &b)
 // only when the locale changes.
 const QCollator &collatorFor(Qt::CaseSensitivity caseSensitivity)
 {
-    thread_local QString localeName;
+    thread_local std::optional<QLocale> collatorLocale;
     thread_local QCollator collators[2];
     const QLocale locale;
-    if (locale.name() != localeName) {
-        localeName = locale.name();
+    if (locale != collatorLocale) {
+        collatorLocale = locale;
         for (const Qt::CaseSensitivity cs : {Qt::CaseInsensitive, Qt::CaseSensitive}) {
             collators[cs] = QCollator(locale);
             collators[cs].setCaseSensitivity(cs);
@@ -31,6 +33,9 @@ const QCollator &collatorFor(Qt::CaseSensitivity caseSensitivity)
 
 int compareTexts(const QString &a, const QString &b, Qt::CaseSensitivity caseSensitivity)
 {
+    // Rows sorted by a text repeat it often, and equal characters collate equal.
+    if (a == b)
+        return 0;
     const int order = collatorFor(caseSensitivity).compare(a, b);
     if (order != 0 || caseSensitivity == Qt::CaseInsensitive)
         return order;
