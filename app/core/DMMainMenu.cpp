@@ -234,12 +234,18 @@ void TDataModuleMain::pGerichtdelete()
 namespace {
 
 // Posts the dataset and writes it to the database; false when a row was refused (the
-// reconcile handling has reported it and the change stays in the log).
-bool gespeichert(db::ClientDataSet &dataSet)
+// reconcile handling has reported it and the change stays in the log). An apply given up in a
+// conflict with another workstation was rolled back whole and left the log as it was, so it
+// runs again.
+bool gespeichert(TKolmSQLConnection &connection, db::ClientDataSet &dataSet)
 {
     if (dataSet.state() == db::DataSetState::Edit || dataSet.state() == db::DataSetState::Insert)
         dataSet.post();
-    return dataSet.applyUpdates(0) == 0;
+    int iAbgelehnt = 0;
+    TTransactionRunner(connection, TTransactionRunner::TBrackets::ByTheWork).pRun([&] {
+        iAbgelehnt = dataSet.applyUpdates(0);
+    });
+    return iAbgelehnt == 0;
 }
 
 void neuLesen(db::ClientDataSet &dataSet)
@@ -268,7 +274,7 @@ void TDataModuleMain::pAnbieterNeu()
 
 bool TDataModuleMain::fbAnbieterSpeichern(const QString &sName)
 {
-    if (!gespeichert(ClientDataSetAnbieter))
+    if (!gespeichert(SQLConnectionZMB, ClientDataSetAnbieter))
         return false;
     neuLesen(ClientDataSetGerichte);
     neuLesen(ClientDataSetAnbieter);
@@ -289,7 +295,7 @@ bool TDataModuleMain::fbGerichtSpeichern()
     if (gerichte.state() == db::DataSetState::Browse)
         gerichte.edit();
     gerichte.fieldByName(u"ANBIETER_ID").setInteger(iAnbieter_ID);
-    if (!gespeichert(gerichte))
+    if (!gespeichert(SQLConnectionZMB, gerichte))
         return false;
     gerichte.refresh();
     return true;

@@ -77,6 +77,8 @@ bool TTransactionRunner::fbAttempt(const std::function<bool()> &work) const
 
 void TTransactionRunner::pBegin() const
 {
+    if (m_brackets == TBrackets::ByTheWork)
+        return;
     if (m_brackets == TBrackets::Plain)
         m_connection.startTransaction(m_level);
     else
@@ -85,6 +87,8 @@ void TTransactionRunner::pBegin() const
 
 void TTransactionRunner::pCommit() const
 {
+    if (m_brackets == TBrackets::ByTheWork)
+        return;
     if (m_brackets == TBrackets::Plain)
         m_connection.commit();
     else
@@ -93,6 +97,8 @@ void TTransactionRunner::pCommit() const
 
 void TTransactionRunner::pRollBackQuietly() const
 {
+    if (m_brackets == TBrackets::ByTheWork)
+        return;
     try {
         if (m_brackets == TBrackets::Plain)
             m_connection.rollback();

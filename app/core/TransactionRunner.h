@@ -21,13 +21,15 @@ class DatabaseError;
 class TTransactionRunner
 {
 public:
-    // How the transaction is begun and ended: with the connection's own calls, or with its
+    // How the transaction is begun and ended: with the connection's own calls, with its
     // wrappers that repeat starting and rolling back once on a new session after a lost
-    // connection.
+    // connection, or by the work itself (a dataset's apply, which rolls back on any error and
+    // keeps its change log until a commit).
     enum class TBrackets
     {
         Plain,
-        RetriedOnLostConnection
+        RetriedOnLostConnection,
+        ByTheWork
     };
 
     static constexpr int maxAttempts = 8;

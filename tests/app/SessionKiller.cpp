@@ -5,7 +5,12 @@
 #include <chrono>
 
 TSessionKiller::TSessionKiller(const QStringList &connectionParams, unsigned long session)
-    : m_thread([this, connectionParams, session] { watch(connectionParams, session); })
+    : TSessionKiller(connectionParams, session, {})
+{}
+
+TSessionKiller::TSessionKiller(const QStringList &connectionParams, unsigned long session,
+                               std::function<void()> kill)
+    : m_thread([this, connectionParams, session, kill] { watch(connectionParams, session, kill); })
 {}
 
 TSessionKiller::~TSessionKiller()
@@ -21,7 +26,8 @@ bool TSessionKiller::finish()
     return m_killed;
 }
 
-void TSessionKiller::watch(QStringList connectionParams, unsigned long session)
+void TSessionKiller::watch(QStringList connectionParams, unsigned long session,
+                           std::function<void()> kill)
 {
     db::Connection connection;
     connection.setParams(connectionParams);
@@ -31,7 +37,10 @@ void TSessionKiller::watch(QStringList connectionParams, unsigned long session)
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!m_stop && std::chrono::steady_clock::now() < giveUp) {
         if (connection.select(sleeping).rows.at(0).at(0).toInteger() > 0) {
-            connection.exec(QStringLiteral("KILL CONNECTION %1").arg(session));
+            if (kill)
+                kill();
+            else
+                connection.exec(QStringLiteral("KILL CONNECTION %1").arg(session));
             m_killed = true;
             return;
         }

@@ -150,3 +150,69 @@ TEST_F(TransactionRunnerTest, VoteGivenUpInADeadlockIsPlacedAgainAndCountedOnce)
     EXPECT_EQ(boxes.count(), 0);
     EXPECT_TRUE(reportedErrors.isEmpty());
 }
+
+// The other workstation holds the second of two changed dishes and then asks for the first,
+// which the saving holds: a real deadlock. The server gives up the saving, the lighter
+// transaction; the dataset kept its change log, so the saving is applied again and stores both.
+TEST_F(TransactionRunnerTest, DishSavingGivenUpInADeadlockIsAppliedAgain)
+{
+    addUser(QStringLiteral("XYZ"));
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    ASSERT_TRUE(dm->ClientDataSetAnbieter.locate(QStringLiteral("NAME"),
+                                                 {db::Value(QStringLiteral("Pizzeria"))}));
+    db::ClientDataSet &gerichte = dm->ClientDataSetGerichte;
+    const std::pair<int, QString> changes[] = {{pizza, QStringLiteral("Marinara")},
+                                               {pasta, QStringLiteral("Rigatoni")}};
+    for (const auto &[id, name] : changes) {
+        ASSERT_TRUE(gerichte.locate(QStringLiteral("ID"), {db::Value(qint64(id))}));
+        gerichte.edit();
+        gerichte.fieldByName(u"GERICHTNAME").setText(name);
+        gerichte.post();
+    }
+    const qint64 deadlocksBefore = deadlocksSoFar();
+    const unsigned long saving = dm->SQLConnectionZMB.sessionId();
+    std::promise<void> holdsSecondDish;
+    bool otherRefused = false;
+    TKolmSQLConnection &b = otherWorkstation();
+    std::thread other([&] {
+        b.S_StartTransaction();
+        db::Params params;
+        params.add(QStringLiteral("Gericht")).setInteger(pasta);
+        params.add(QStringLiteral("Erstes")).setInteger(pizza);
+        // Heavier than the saving, so the server picks the saving to give up.
+        for (int n = 0; n < 20; ++n)
+            b.exec(QStringLiteral("INSERT INTO vote (Anzahl, Nutzer_Kuerzel, Gerichte_ID, Datum) "
+                                  "VALUES (1, 'XYZ', :Gericht, CURDATE())"),
+                   params);
+        b.select(QStringLiteral("SELECT ID FROM gerichte WHERE ID = :Gericht FOR UPDATE"), params);
+        holdsSecondDish.set_value();
+        if (waitsForALock(b, saving)) {
+            try {
+                b.select(QStringLiteral("SELECT ID FROM gerichte WHERE ID = :Erstes FOR UPDATE"),
+                         params);
+            } catch (const db::DatabaseError &) {
+                otherRefused = true;
+            }
+        }
+        b.S_RollBack();
+    });
+    holdsSecondDish.get_future().wait();
+    MessageBoxRecorder boxes;
+    bool saved = false;
+    try {
+        saved = dm->fbGerichtSpeichern();
+    } catch (const db::DatabaseError &error) {
+        ADD_FAILURE() << "the saving raised " << error.code();
+    }
+    other.join();
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(otherRefused);
+    EXPECT_GE(deadlocksSoFar(), deadlocksBefore + 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(Gerichtname ORDER BY ID) FROM gerichte"))
+                  .toText()
+                  .toStdString(),
+              "Marinara,Rigatoni");
+    EXPECT_EQ(gerichte.changeCount(), 0);
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_TRUE(reportedErrors.isEmpty());
+}
