@@ -116,7 +116,7 @@ TEST_F(TransactionRunnerTest, VoteGivenUpInADeadlockIsPlacedAgainAndCountedOnce)
     std::promise<void> holdsCounter;
     bool otherRefused = false;
     TKolmSQLConnection &b = otherWorkstation();
-    std::thread other([&] {
+    std::jthread other([&] {
         b.S_StartTransaction();
         db::Params params;
         params.add(QStringLiteral("Gericht")).setInteger(pasta);
@@ -174,7 +174,7 @@ TEST_F(TransactionRunnerTest, DishSavingGivenUpInADeadlockIsAppliedAgain)
     std::promise<void> holdsSecondDish;
     bool otherRefused = false;
     TKolmSQLConnection &b = otherWorkstation();
-    std::thread other([&] {
+    std::jthread other([&] {
         b.S_StartTransaction();
         db::Params params;
         params.add(QStringLiteral("Gericht")).setInteger(pasta);
