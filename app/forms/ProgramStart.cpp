@@ -2,7 +2,12 @@
 
 #include "app/core/CommandLine.h"
 #include "app/core/DMMain.h"
+#include "app/forms/DBLogin.h"
+#include "app/forms/FormAbout.h"
 #include "app/forms/FormMain.h"
+#include "app/forms/FormVote.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -50,4 +55,28 @@ int TProgramStart::fiLoginAndRun()
         return loginFailedExitCode;
     }
     return m_formMain.fbEndRequested() ? 0 : m_runMessageLoop();
+}
+
+int fiRunProgram(const TIniPaths &iniPaths, const QStringList &arguments,
+                 TProgramStart::LoginForm showLoginForm,
+                 const std::function<void(TFormMain &)> &windowCreated)
+{
+    TDataModuleMain DataModuleMain{iniPaths};
+    DataModuleMain.DataModuleCreate(&TFormDBLogin::fiShowAtStart);
+    // Without a connection the dialog has said everything: end without a further message.
+    if (DataModuleMain.bError)
+        return 0;
+
+    TFormMain FormMain(DataModuleMain, arguments);
+    TFormVote FormVote(DataModuleMain, &FormMain);
+    FormMain.setVoteDialog(FormVote);
+    // FormDrucken, the print dialog, belongs to the main window's print road.
+    TFormAbout FormAbout(&FormMain);
+    FormMain.setFormAbout(&FormAbout);
+    if (windowCreated)
+        windowCreated(FormMain);
+
+    TProgramStart start(DataModuleMain, FormMain, std::move(showLoginForm),
+                        [] { return QApplication::exec(); });
+    return start.fiRun(arguments);
 }

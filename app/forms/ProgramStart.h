@@ -8,6 +8,7 @@
 
 class TDataModuleMain;
 class TFormMain;
+class TIniPaths;
 
 // How the program goes on once its windows exist: the first "/id=" argument naming one to five
 // characters logs in directly, otherwise the login dialog asks; then the message loop runs
@@ -35,3 +36,11 @@ private:
     LoginForm m_showLoginForm;
     MessageLoop m_runMessageLoop;
 };
+
+// The program block after the application object: the data module connects (showing the
+// connection dialog when the stored settings fail; without a connection the program ends
+// silently with 0), the single windows are created in their order, then TProgramStart logs in
+// and runs. windowCreated sees the main window before the login.
+int fiRunProgram(const TIniPaths &iniPaths, const QStringList &arguments,
+                 TProgramStart::LoginForm showLoginForm,
+                 const std::function<void(TFormMain &)> &windowCreated = {});

@@ -6,10 +6,7 @@
 //   zmb_bench_startup [--smoke]   (server from ZMB_DB_*; bench/run startup starts one)
 
 #include "app/core/DMMain.h"
-#include "app/forms/DBLogin.h"
-#include "app/forms/FormAbout.h"
 #include "app/forms/FormMain.h"
-#include "app/forms/FormVote.h"
 #include "app/forms/ProgramIcon.h"
 #include "app/forms/ProgramStart.h"
 #include "base/ClipperSQL.h"
@@ -50,23 +47,13 @@ public:
     }
 };
 
-// The program block's steps, with the INI files beside programFile.
+// The program block's steps, with the INI files beside programFile; no login dialog.
 int runProgram(const QString &programFile, const QStringList &arguments)
 {
-    TDataModuleMain DataModuleMain{TIniPaths(programFile)};
-    DataModuleMain.DataModuleCreate(&TFormDBLogin::fiShowAtStart);
-    if (DataModuleMain.bError)
-        return 1;
-    TFormMain FormMain(DataModuleMain, arguments);
-    TFormVote FormVote(DataModuleMain, &FormMain);
-    FormMain.setVoteDialog(FormVote);
-    TFormAbout FormAbout(&FormMain);
-    FormMain.setFormAbout(&FormAbout);
     FirstPaint firstPaint;
-    FormMain.installEventFilter(&firstPaint);
-    TProgramStart start(
-        DataModuleMain, FormMain, [] { return std::nullopt; }, [] { return QApplication::exec(); });
-    return start.fiRun(arguments);
+    return fiRunProgram(
+        TIniPaths(programFile), arguments, [] { return std::nullopt; },
+        [&firstPaint](TFormMain &FormMain) { FormMain.installEventFilter(&firstPaint); });
 }
 
 int runWindow(int argc, char **argv)
