@@ -27,7 +27,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto interval = std::chrono::seconds(1);
+// In the clock's own unit, so that a share of it (interval / count) is not cut to whole seconds.
+constexpr Clock::duration interval = std::chrono::seconds(1);
 constexpr int votes = 100;
 
 struct WorkstationLog
