@@ -4,6 +4,7 @@
 
 #include "app/core/DMMain.h"
 #include "app/core/VoteDialog.h"
+#include "platform/forms/Color.h"
 #include "platform/forms/ExceptionRouting.h"
 
 #include <QEvent>
@@ -34,6 +35,9 @@ void TPageStatistik::pSetUpGrid()
 {
     forms::DBGrid &grid = *ui->DBGridStatistik;
     grid.setFont(gridFont());
+    // A font of its own brings its own colour; the group box's grey would make the rows look
+    // disabled.
+    forms::setFontColor(grid, forms::clWindowText);
     grid.setColumns({{QStringLiteral("Gericht"), QStringLiteral("Gerichte"), 512},
                      {QStringLiteral("Anzahl"), QStringLiteral("Anzahl"), 79},
                      {QStringLiteral("Favorit"), QStringLiteral("Favorit"), 73},
