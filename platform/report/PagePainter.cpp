@@ -87,9 +87,18 @@ void PagePainter::paintText(QPainter &painter, const Element &item, const QRectF
 {
     painter.setFont(item.font);
     painter.setPen(item.color);
-    const int flags = int(item.alignment) | (item.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
     const QString text = withPageNumbers(item.text, pageIndex, m_document.pageCount());
-    painter.drawText(area, flags, text);
+    if (item.wrap)
+        painter.drawText(area, text, wrappingOption(item));
+    else
+        painter.drawText(area, int(item.alignment) | Qt::TextSingleLine, text);
+}
+
+QTextOption PagePainter::wrappingOption(const Element &item)
+{
+    QTextOption option(item.alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
 }
 
 void PagePainter::paintFrame(QPainter &painter, const Element &item, const QRectF &area) const

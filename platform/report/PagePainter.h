@@ -3,6 +3,7 @@
 #include "platform/report/ReportDocument.h"
 
 #include <QImage>
+#include <QTextOption>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -24,6 +25,10 @@ public:
     void paintAll(QPagedPaintDevice &device) const;
     // A picture of one page at the given resolution, on white.
     QImage pageImage(int pageIndex, double dpi) const;
+
+    // How a wrapped text flows: at word boundaries, and a word longer than its line is broken
+    // where it must be, so no text is cut.
+    static QTextOption wrappingOption(const Element &item);
 
 private:
     void paintItem(QPainter &painter, const Element &item, int pageIndex) const;

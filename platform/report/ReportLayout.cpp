@@ -2,12 +2,15 @@
 
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DisplayFormat.h"
+#include "platform/report/PagePainter.h"
 #include "platform/report/ReportError.h"
 
 #include <QDateTime>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QLocale>
+#include <QPainter>
+
+#include <algorithm>
 
 namespace report {
 
@@ -16,10 +19,12 @@ namespace {
 // Text is measured at the resolution of the PDF, so wrapped lines break where they print.
 constexpr double measuringDpi = 1200;
 constexpr double millimetresPerInch = 25.4;
+// Lengths closer than this are the same edge.
+constexpr double sameEdge = 0.01;
 
-const QImage &measuringDevice()
+QImage &measuringDevice()
 {
-    static const QImage device = [] {
+    static QImage device = [] {
         QImage image(1, 1, QImage::Format_RGB32);
         const int dotsPerMetre = qRound(measuringDpi / millimetresPerInch * 1000);
         image.setDotsPerMeterX(dotsPerMetre);
@@ -29,14 +34,57 @@ const QImage &measuringDevice()
     return device;
 }
 
+// Measured by the rule the painter flows it with.
 double wrappedTextHeight(const Element &item)
 {
     const double pixelsPerMm = measuringDpi / millimetresPerInch;
-    const QFontMetricsF metrics(item.font, &measuringDevice());
+    QPainter painter(&measuringDevice());
+    painter.setFont(item.font);
     const QRectF area(0, 0, item.rect.width() * pixelsPerMm, 1e7);
-    const QRectF used =
-        metrics.boundingRect(area, int(item.alignment) | Qt::TextWordWrap, item.text);
+    const QRectF used = painter.boundingRect(area, item.text, PagePainter::wrappingOption(item));
     return used.height() / pixelsPerMm;
+}
+
+// Where a band opens to make room, by how much: edge (from the band's top) -> extra height.
+using Openings = std::map<double, double>;
+
+double openedUpTo(const Openings &openings, double edge)
+{
+    double opened = 0;
+    for (auto at = openings.begin(); at != openings.end() && at->first <= edge + sameEdge; ++at)
+        opened += at->second;
+    return opened;
+}
+
+void openAt(Openings &openings, double edge, double extra)
+{
+    auto at = openings.lower_bound(edge - sameEdge);
+    if (at == openings.end() || at->first > edge + sameEdge)
+        at = openings.emplace(edge, 0).first;
+    at->second = std::max(at->second, extra);
+}
+
+// Below each wrapped text that needs more room than it has, by what it still lacks once the
+// openings it spans have made it taller.
+Openings openingsFor(const std::vector<Element> &items)
+{
+    std::vector<const Element *> wrapped;
+    for (const Element &item : items) {
+        if (item.wrap && !item.text.isEmpty())
+            wrapped.push_back(&item);
+    }
+    std::sort(wrapped.begin(), wrapped.end(), [](const Element *a, const Element *b) {
+        return a->rect.bottom() < b->rect.bottom();
+    });
+    Openings openings;
+    for (const Element *item : wrapped) {
+        const double spanned = openedUpTo(openings, item->rect.bottom() - 2 * sameEdge) -
+                               openedUpTo(openings, item->rect.top());
+        const double lacking = wrappedTextHeight(*item) - item->rect.height() - spanned;
+        if (lacking > 0)
+            openAt(openings, item->rect.bottom(), lacking);
+    }
+    return openings;
 }
 
 QString filledLabel(QString text)
@@ -229,22 +277,20 @@ QString ReportLayout::textOf(const Element &element) const
     }
 }
 
-// Wrapped texts that need more room than they have make their band taller; whatever reaches
-// down to the band's bottom edge grows with it, so frames and lines stay in one row.
+// Wrapped texts that need more room than they have make their band taller: the band opens
+// below each of them, whatever reaches down to that edge grows and whatever stands below it
+// moves down, so frames stay in one row and nothing is covered.
 double ReportLayout::stretchedHeight(const Band &band, std::vector<Element> &items) const
 {
-    double extra = 0;
-    for (const Element &item : items) {
-        if (item.wrap && !item.text.isEmpty())
-            extra = std::max(extra, wrappedTextHeight(item) - item.rect.height());
-    }
-    if (extra <= 0)
+    const Openings openings = openingsFor(items);
+    if (openings.empty())
         return band.height;
     for (Element &item : items) {
-        if (item.rect.bottom() >= band.height - 0.01 || item.wrap)
-            item.rect.setHeight(item.rect.height() + extra);
+        const double bottom = item.rect.bottom() + openedUpTo(openings, item.rect.bottom());
+        item.rect.moveTop(item.rect.top() + openedUpTo(openings, item.rect.top()));
+        item.rect.setBottom(bottom);
     }
-    return band.height + extra;
+    return band.height + openedUpTo(openings, band.height);
 }
 
 void ReportLayout::startPage()

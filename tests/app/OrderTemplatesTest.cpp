@@ -9,7 +9,9 @@
 #include "tests/support/DbTestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace report;
 
@@ -29,6 +31,18 @@ const QStringList orderListSelect{
     "JOIN nutzer ON (vote.Nutzer_Kuerzel=nutzer.Kuerzel)",
     "JOIN gerichte ON (vote.Gerichte_ID=gerichte.ID)",
     "JOIN anbieter ON (anbieter.ID=gerichte.Anbieter_ID)"};
+const QStringList orderListOrder{"ORDER BY anbieter.Name, nutzer.Kuerzel"};
+const QStringList oneProviderFilter{"",
+                                    "WHERE vote.Gerichte_ID IN",
+                                    "(SELECT ID",
+                                    "FROM gerichte",
+                                    "WHERE Anbieter_ID =",
+                                    "(SELECT ID",
+                                    "FROM anbieter",
+                                    "WHERE Name = :Anbieter))"};
+
+const QString allProvidersTemplate = QStringLiteral("ZMBBestellung.qr2");
+const QString oneProviderTemplate = QStringLiteral("ZMBBestellungEinzeln.qr2");
 
 // The order list of a small office day, read from the server as the program reads it.
 class OrderTemplatesTest : public DatabaseFixture
@@ -55,17 +69,27 @@ protected:
         connection.setParams(connectionParams(server, databaseName));
     }
 
-    void open(db::ClientDataSet &rows, const QStringList &sql)
+    // The template laid out over the order list, of one provider's votes when one is named.
+    ReportDocument layOut(const QString &templateFile, const QString &provider = QString())
     {
-        query.setSql(sql);
-        provider.setDataSet(&query);
-        rows.setProvider(&provider);
+        rows.close();
+        query.setSql(orderListSelect + (provider.isEmpty() ? QStringList() : oneProviderFilter) +
+                     orderListOrder);
+        dataSetProvider.setDataSet(&query);
+        rows.setProvider(&dataSetProvider);
         rows.fetchParams();
+        if (!provider.isEmpty())
+            rows.params().byName(u"Anbieter").setText(provider);
+        rows.open();
+        const QString dataSet = provider.isEmpty() ? "ClientDataSetVote" : "ClientDataSetDrucken";
+        return ReportLayout::layOut(TemplateReader::readFile(templateFolder + "/" + templateFile),
+                                    {{dataSet, &rows}});
     }
 
     db::Connection connection;
     db::Query query{&connection};
-    db::DataSetProvider provider;
+    db::DataSetProvider dataSetProvider;
+    db::ClientDataSet rows;
 };
 
 QString outputPath(const QString &name)
@@ -74,24 +98,26 @@ QString outputPath(const QString &name)
     return QStringLiteral(ZMB_TEST_OUTPUT_DIR "/") + name;
 }
 
-QString pdfText(const QString &fileName)
+// The PDF's text laid out as printed, or in the order it was drawn (a wrapped text's lines
+// follow each other).
+QString pdfText(const QString &fileName, const QString &mode = "-layout")
 {
     QProcess process;
-    process.start("pdftotext", {"-layout", fileName, "-"});
+    process.start("pdftotext", {mode, fileName, "-"});
     EXPECT_TRUE(process.waitForFinished(30000));
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString withoutBlanks(QString text)
+{
+    return text.remove(QRegularExpression("\\s"));
 }
 
 } // namespace
 
 TEST_F(OrderTemplatesTest, theListOfAllProvidersShowsEachProviderWithItsSums)
 {
-    db::ClientDataSet votes;
-    open(votes, orderListSelect + QStringList{"ORDER BY anbieter.Name, nutzer.Kuerzel"});
-    votes.open();
-    const ReportDocument document =
-        ReportLayout::layOut(TemplateReader::readFile(templateFolder + "/ZMBBestellung.qr2"),
-                             {{"ClientDataSetVote", &votes}});
+    const ReportDocument document = layOut(allProvidersTemplate);
     ASSERT_EQ(document.pageCount(), 1);
     PagePainter(document).pageImage(0, 110).save(outputPath("template-all.png"));
     const QString fileName = outputPath("template-all.pdf");
@@ -105,21 +131,40 @@ TEST_F(OrderTemplatesTest, theListOfAllProvidersShowsEachProviderWithItsSums)
 
 TEST_F(OrderTemplatesTest, theListOfOneProviderShowsItsOrderAndSum)
 {
-    db::ClientDataSet printed;
-    open(printed,
-         orderListSelect + QStringList{"", "WHERE vote.Gerichte_ID IN", "(SELECT ID",
-                                       "FROM gerichte", "WHERE Anbieter_ID =", "(SELECT ID",
-                                       "FROM anbieter", "WHERE Name = :Anbieter))",
-                                       "ORDER BY anbieter.Name, nutzer.Kuerzel"});
-    printed.params().byName(u"Anbieter").setText("Wok Haus");
-    printed.open();
-    const ReportDocument document =
-        ReportLayout::layOut(TemplateReader::readFile(templateFolder + "/ZMBBestellungEinzeln.qr2"),
-                             {{"ClientDataSetDrucken", &printed}});
+    const ReportDocument document = layOut(oneProviderTemplate, "Wok Haus");
     PagePainter(document).pageImage(0, 110).save(outputPath("template-one.png"));
     const QStringList texts = document.pageTexts(0);
     EXPECT_TRUE(texts.contains("Wok Haus"));
     EXPECT_TRUE(texts.contains("22,00 €"));
     EXPECT_TRUE(texts.contains("4"));
     EXPECT_FALSE(texts.contains("Pizzeria Roma"));
+}
+
+// The longest remark the vote dialog takes, as one word, and the longest provider name and
+// short name, in wide letters: each wraps within its column and is printed whole.
+TEST_F(OrderTemplatesTest, longRemarksAndProviderNamesArePrintedWhole)
+{
+    const QString name = "WOK & GRILL HAUS MÜNCHEN – WARME MITTAGSKÜCHE";
+    const QString remark = "OhneZwiebelnOhneKnoblauchDafürMitDoppeltKäseUndExtraScharferSoßeAnDer"
+                           "SeiteBitteGutDurchgebackenDanke";
+    ASSERT_EQ(name.size(), 45);
+    ASSERT_EQ(remark.size(), 100);
+    execAdmin(QStringLiteral("INSERT INTO anbieter VALUES (3, '%1')").arg(name));
+    execAdmin("INSERT INTO gerichte VALUES (4, 'Schnitzel', '', 9.90, 3)");
+    execAdmin("INSERT INTO nutzer VALUES ('WWWWW')");
+    execAdmin(QStringLiteral("INSERT INTO vote (Anzahl, Optionen, Nutzer_Kuerzel, Gerichte_ID, "
+                             "Datum) VALUES (1, '%1', 'WWWWW', 4, CURDATE())")
+                  .arg(remark));
+    for (const auto &[templateFile, provider] :
+         {std::pair{allProvidersTemplate, QString()}, std::pair{oneProviderTemplate, name}}) {
+        const ReportDocument document = layOut(templateFile, provider);
+        const QString output = outputPath("template-long-" + QFileInfo(templateFile).baseName());
+        PagePainter(document).pageImage(0, 110).save(output + ".png");
+        exportPdf(document, output + ".pdf", "Bestellung");
+        const QString text = withoutBlanks(pdfText(output + ".pdf", "-raw"));
+        EXPECT_TRUE(text.contains(remark)) << templateFile.toStdString() << "\n"
+                                           << text.toStdString();
+        EXPECT_TRUE(text.contains(withoutBlanks(name))) << templateFile.toStdString();
+        EXPECT_TRUE(text.contains("WWWWW")) << templateFile.toStdString();
+    }
 }

@@ -101,20 +101,45 @@ TEST(ReportLayoutTest, anEmptyDatasetPrintsTitleAndZeroSums)
 
 TEST(ReportLayoutTest, longTextsWrapAndTheRowGrowsWithThem)
 {
-    db::ClientDataSet votes;
-    fillOrderRows(votes, {{"A", "AB", "Pizza", 1, QString(40, u'x').replace(u'x', "lang "), u"1"},
-                          {"A", "CD", "Pasta", 1, "", u"1"}});
-    const ReportDocument document = layOut(QStringLiteral(R"(<report dataset="Votes">
+    // Words that fit their column, and one word far longer than it, which breaks where it must.
+    for (const QString &remarks : {QString(40, u'x').replace(u'x', "lang "), QString(100, u'x')}) {
+        db::ClientDataSet votes;
+        fillOrderRows(votes,
+                      {{"A", "AB", "Pizza", 1, remarks, u"1"}, {"A", "CD", "Pasta", 1, "", u"1"}});
+        const ReportDocument document = layOut(QStringLiteral(R"(<report dataset="Votes">
   <detail height="6">
     <field name="Kuerzel" x="0" y="0" width="20" height="6" frame="bottom"/>
     <field name="Optionen" x="20" y="0" width="40" height="6" wrap="true"/>
   </detail></report>)"),
+                                               votes);
+        const std::vector<Element> &items = document.pages[0].items;
+        ASSERT_EQ(items.size(), 4u);
+        EXPECT_GT(items[1].rect.height(), 20) << remarks.toStdString();
+        EXPECT_EQ(items[0].rect.height(), items[1].rect.height());
+        EXPECT_EQ(items[2].rect.top(), items[1].rect.bottom());
+    }
+}
+
+TEST(ReportLayoutTest, whatStandsBelowAGrowingTextMovesDown)
+{
+    db::ClientDataSet votes;
+    fillOrderRows(votes, {{QString(45, u'W'), "AB", "Pizza", 1, "", u"1"}});
+    const ReportDocument document = layOut(QStringLiteral(R"(<report dataset="Votes">
+  <title height="30">
+    <label x="100" y="0" width="80" height="5">Datum</label>
+    <box x="0" y="5" width="180" height="12" fill="#e4e9f0"/>
+    <field name="Anbieter" x="0" y="5" width="180" height="12" font-size="22" wrap="true"/>
+    <label x="0" y="20" width="30" height="6" frame="bottom">Kürzel</label>
+  </title></report>)"),
                                            votes);
     const std::vector<Element> &items = document.pages[0].items;
     ASSERT_EQ(items.size(), 4u);
-    EXPECT_GT(items[1].rect.height(), 20);
-    EXPECT_EQ(items[0].rect.height(), items[1].rect.height());
-    EXPECT_EQ(items[2].rect.top(), items[1].rect.bottom());
+    const double grown = items[2].rect.height() - 12;
+    EXPECT_GT(grown, 5);
+    EXPECT_EQ(items[0].rect, QRectF(115, 15, 80, 5));
+    EXPECT_EQ(items[1].rect, items[2].rect);
+    EXPECT_DOUBLE_EQ(items[3].rect.top(), 15 + 20 + grown);
+    EXPECT_DOUBLE_EQ(items[3].rect.height(), 6);
 }
 
 TEST(ReportLayoutTest, namesTheDatasetOrFieldTheDataLacks)
