@@ -632,8 +632,8 @@ void TPageKarte::JvDBImageGerichtDblClick()
 
 void TPageKarte::pBildUebernehmen(const QImage &bild)
 {
+    // A fresh picture object's defaults are the stored format: baseline, quality 90.
     graphics::JpegImage jpeg;
-    pInitJPEG(jpeg);
     jpeg.assign(bild.convertToFormat(QImage::Format_RGB32));
     m_dm.ClientDataSetGerichte.edit();
     fJpgKopieren(jpeg, jpeg, bildGroesse.width(), bildGroesse.height(), true, false);

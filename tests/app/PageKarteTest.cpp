@@ -15,6 +15,7 @@
 #include "platform/shell/Shell.h"
 #include "tests/app/AppDatabaseFixture.h"
 #include "tests/controls/WidgetRendering.h"
+#include "tests/support/JpegStructure.h"
 #include "tests/support/MessageBoxRecorder.h"
 
 #include <QApplication>
@@ -567,15 +568,13 @@ TEST_F(PageKarteTest, PictureFromTheCropDialogIsStoredAsJpegOfAtMost315By236)
     EXPECT_TRUE(session.bEdit);
     EXPECT_TRUE(enabled("GroupBoxAnbieter"));
     page->ButtonGerichtSaveClick();
-    const QImage stored = QImage::fromData(
+    expectDishPictureFormat(
         otherWorkstation()
             .select(QStringLiteral("SELECT Bild FROM gerichte WHERE ID = %1").arg(salami))
             .rows.at(0)
             .at(0)
             .toBytes(),
-        "JPEG");
-    EXPECT_LE(stored.width(), 315);
-    EXPECT_EQ(stored.height(), 236);
+        QSize(314, 236));
 
     popupEntry(QStringLiteral("Bild Löschen"), "JvDBImageGericht")->trigger();
     EXPECT_TRUE(session.bEdit);
