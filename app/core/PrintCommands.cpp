@@ -2,6 +2,7 @@
 
 #include "base/Clipper.h"
 #include "platform/diagnostics/ExceptionInfo.h"
+#include "platform/forms/BusyCursor.h"
 #include "platform/report/PdfExport.h"
 #include "platform/report/TemplateLocator.h"
 #include "platform/report/TemplateReader.h"
@@ -112,6 +113,8 @@ void TPrintCommands::pEMail(const QString &sAnbieter)
 
 void TPrintCommands::pSendOrder(const QString &sAnbieter)
 {
+    // Making the PDF and waiting for the mail client take a while; a failure is shown after.
+    const forms::BusyCursor busy;
     const QString sPdfFile = m_dm.fsPdfFileName(QDateTime::currentDateTime());
     const TOrderReport report = fOrderReport(sAnbieter);
     pDoPdfReport(report, sPdfFile);

@@ -2,14 +2,20 @@
 #include "app/core/PrintCommands.h"
 #include "app/forms/PrintWindows.h"
 #include "controls/KolmButton.h"
+#include "platform/forms/MessageDialog.h"
 #include "platform/report/PrintPreview.h"
 #include "tests/app/PrintFixture.h"
 #include "tests/controls/WidgetRendering.h"
+#include "tests/support/MailClientStandIn.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -17,6 +23,13 @@ QString outputFile(const QString &name)
 {
     QDir().mkpath(QStringLiteral(ZMB_TEST_OUTPUT_DIR));
     return QStringLiteral(ZMB_TEST_OUTPUT_DIR "/") + name;
+}
+
+// The cursor the application shows over every window; nothing when none is set.
+std::optional<Qt::CursorShape> overrideCursorShape()
+{
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor ? std::optional(cursor->shape()) : std::nullopt;
 }
 
 QStringList itemsOf(const QComboBox &combo)
@@ -43,6 +56,17 @@ protected:
     }
 
     TKolmButton &button(const char *name) { return *form->findChild<TKolmButton *>(name); }
+
+    // The vote page's print road with the program's windows: "&E-Mail" clicked for "Alle".
+    void sendByEMail()
+    {
+        TPrintWindows windows(*dm, nullptr);
+        QTimer::singleShot(0, &windows.FormDrucken(), [&windows] {
+            QTest::mouseClick(windows.FormDrucken().findChild<TKolmButton *>("ButtonEMail"),
+                              Qt::LeftButton);
+        });
+        TPrintCommands(*dm, windows).JvBitBtnPrintClick();
+    }
 
     std::unique_ptr<TDataModuleMain> dm;
     std::unique_ptr<TFormDrucken> form;
@@ -100,4 +124,44 @@ TEST_F(FormDruckenTest, theProgramsWindowsHandTheChosenProviderOnAndEmptyTheList
     EXPECT_EQ(previews, QStringList{"Bestellung Wok Haus"});
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(marks(), (QMap<int, int>{{voteAB, 0}, {voteCD, 0}, {voteEF, 1}, {voteGH, 1}}));
+}
+
+// Making the PDF and waiting for the mail client take a while; the hourglass shows it.
+TEST_F(FormDruckenTest, theCursorIsBusyWhileTheOrderIsSentAndRestoredAfterwards)
+{
+    MailClientStandIn mail;
+    mail.hold();
+    std::optional<Qt::CursorShape> whileSending;
+    std::thread watcher([&] {
+        // The program waits for the mail client meanwhile and touches no cursor.
+        if (mail.waitUntilStarted())
+            whileSending = overrideCursorShape();
+        mail.release();
+    });
+    sendByEMail();
+    watcher.join();
+    EXPECT_EQ(whileSending, Qt::WaitCursor);
+    EXPECT_EQ(overrideCursorShape(), std::nullopt);
+    EXPECT_EQ(marks().values(), (QList<int>{1, 1, 1, 1}));
+}
+
+TEST_F(FormDruckenTest, theCursorIsRestoredBeforeAFailureIsShown)
+{
+    const std::vector<std::pair<const char *, std::function<void(MailClientStandIn &)>>> failures{
+        {"mail client", [](MailClientStandIn &mail) { mail.failWith(4, "abgestürzt"); }},
+        {"export folder", [](MailClientStandIn &) { qputenv("PROGRAMDATA", "/dev/null/ZMB"); }}};
+    for (const auto &[failure, arrange] : failures) {
+        MailClientStandIn mail;
+        arrange(mail);
+        QList<std::optional<Qt::CursorShape>> atBoxes;
+        const forms::MessageResponder previous =
+            forms::setMessageResponder([&atBoxes](const forms::MessageRequest &) {
+                atBoxes << overrideCursorShape();
+                return forms::mrOk;
+            });
+        sendByEMail();
+        forms::setMessageResponder(previous);
+        EXPECT_EQ(atBoxes, QList<std::optional<Qt::CursorShape>>{std::nullopt}) << failure;
+        EXPECT_EQ(overrideCursorShape(), std::nullopt) << failure;
+    }
 }
