@@ -2,6 +2,7 @@
 
 #include "platform/core/Abort.h"
 #include "platform/core/Exception.h"
+#include "platform/forms/QtTranslation.h"
 
 #include <QDebug>
 
@@ -63,7 +64,10 @@ void handleException(std::exception_ptr error, QObject *sender)
     }
 }
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    installQtGermanTranslation();
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

@@ -29,8 +29,9 @@ template <typename Body> void guarded(QObject *sender, Body &&body)
     }
 }
 
-// The backstop: an exception that escapes an event handler not wrapped in `guarded` still
-// reaches the application's handler instead of terminating the program.
+// The program's application. The backstop: an exception that escapes an event handler not
+// wrapped in `guarded` still reaches the application's handler instead of terminating the
+// program. Qt's own windows speak German in it (installQtGermanTranslation).
 class Application : public QApplication
 {
     Q_OBJECT
