@@ -184,7 +184,7 @@ TEST_F(FormLoginTest, isAFixedDialogWithTheDesignedClientArea)
 // The dialog as a user sees it with a short name typed: login-dialog.png.
 TEST_F(FormLoginTest, renders)
 {
-    type(QStringLiteral("abc"));
+    type(QStringLiteral("abcdß"));
     const QImage picture = renderWidget(form);
     const QString folder = QStringLiteral(ZMB_TEST_OUTPUT_DIR);
     QDir().mkpath(folder);
