@@ -139,7 +139,12 @@ QString DigitsOnly(const QString &sTxt)
 
 QString Upper(const QString &sTxt)
 {
-    return QLocale().toUpper(sTxt);
+    // Character by character, as the platform does: one without a single upper-case character,
+    // such as "ß", stays, so the text keeps its length.
+    QString upper = sTxt;
+    for (QChar &c : upper)
+        c = c.toUpper();
+    return upper;
 }
 
 QString S_FillUpL(const QString &aString, qint64 iLength, QChar aChar)

@@ -14,6 +14,7 @@
 // character after the leading blanks stays.
 QString AllTrim(const QString &cString);
 QString DigitsOnly(const QString &sTxt);
+// Upper case character by character; the text keeps its length ("ß" stays).
 QString Upper(const QString &sTxt);
 // aString with aChar put in front until it is iLength characters long.
 QString S_FillUpL(const QString &aString, qint64 iLength, QChar aChar);

@@ -112,6 +112,16 @@ db::Decimal DBValidateEdit::Amount(const QString &text) const
     return amount;
 }
 
+QChar DBValidateEdit::AsDecimalPoint(QChar c) const
+{
+    // Used to the other convention, a user types "15,00" where the locale writes "15.00";
+    // dropped, the separator would make the amount a hundred times as much.
+    const QString point = QLocale().decimalPoint();
+    if (m_format == TValidateFormat::Currency && (c == u'.' || c == u',') && point.size() == 1)
+        return point.front();
+    return c;
+}
+
 bool DBValidateEdit::Accepts(QChar c) const
 {
     if (c.unicode() < 32)
@@ -158,6 +168,7 @@ void DBValidateEdit::KeyPress(QChar &Key)
     forms::Edit::KeyPress(Key);
     if (Key.isNull())
         return;
+    Key = AsDecimalPoint(Key);
     if (!Accepts(Key)) {
         forms::MessageBeep();
         Key = QChar();

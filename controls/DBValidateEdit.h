@@ -14,13 +14,13 @@ enum class TValidateFormat
 };
 
 // A validating edit bound to a field. It takes only the characters its format allows (others
-// beep and are dropped) and puts the dataset into edit state as soon as the user starts to
-// change the value; the value is written back when the focus leaves. An amount is shown in the
-// locale's currency form ("4,50 €") and edited as a plain number ("4,50") while the edit holds
-// the focus and its field can be changed. When leaving, a text that is no amount, or an amount
-// outside MinValue..MaxValue, is refused with a German message: the edit keeps the text and the
-// focus; so is a text with characters outside CheckChars (pasted). An empty amount is written
-// as 0.
+// beep and are dropped; a typed "." or "," in an amount is its decimal separator) and puts the
+// dataset into edit state as soon as the user starts to change the value; the value is written back
+// when the focus leaves. An amount is shown in the locale's currency form ("4,50 €") and edited as
+// a plain number ("4,50") while the edit holds the focus and its field can be changed. When
+// leaving, a text that is no amount, or an amount outside MinValue..MaxValue, is refused with a
+// German message: the edit keeps the text and the focus; so is a text with characters outside
+// CheckChars (pasted). An empty amount is written as 0.
 class DBValidateEdit : public forms::Edit, public forms::DataFieldControl<TKolmFieldDataLink>
 {
     Q_OBJECT
@@ -54,6 +54,8 @@ private:
     void DataChange();
     void EditingChange();
     void UpdateData();
+    // Either separator typed in an amount stands for the locale's decimal separator.
+    QChar AsDecimalPoint(QChar c) const;
     bool Accepts(QChar c) const;
     QString ShownText() const;
     // The typed text when every character is one of CheckChars; raises otherwise.

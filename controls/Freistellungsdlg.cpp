@@ -170,9 +170,10 @@ void TFormFreistellungsdialog::setIcons()
 
 void TFormFreistellungsdialog::connectCommands()
 {
+    // A failing command is reported with its button as the sender.
     auto on = [this](QToolButton *button, auto handler) {
-        connect(button, &QToolButton::clicked, this, [this, handler] {
-            forms::guarded(this, handler);
+        connect(button, &QToolButton::clicked, this, [this, button, handler] {
+            forms::guarded(button, handler);
             showModel();
         });
     };

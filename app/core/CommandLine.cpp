@@ -1,5 +1,7 @@
 #include "app/core/CommandLine.h"
 
+#include "base/Clipper.h"
+
 #include <algorithm>
 
 namespace {
@@ -46,7 +48,8 @@ QStringList fslDirectLoginIDs(const QStringList &args)
 
 bool fbDirectLoginFits(const QString &sID)
 {
-    return !sID.isEmpty() && sID.size() <= maxShortNameLength;
+    const QString sKuerzel = Upper(sID);
+    return !sKuerzel.isEmpty() && sKuerzel.size() <= maxShortNameLength;
 }
 
 } // namespace CommandLine

@@ -14,7 +14,7 @@ bool fbHilfe(const QStringList &args);
 // The short names the "/id=" arguments name, in their order: the text after "/id=" (letter case
 // as typed), at most ten characters.
 QStringList fslDirectLoginIDs(const QStringList &args);
-// A direct login takes one to five characters.
+// A direct login takes one to five characters, counted in the upper-case form it logs in with.
 bool fbDirectLoginFits(const QString &sID);
 
 } // namespace CommandLine

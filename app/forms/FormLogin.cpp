@@ -2,7 +2,9 @@
 
 #include "ui_FormLogin.h"
 
+#include "app/core/ShortName.h"
 #include "app/forms/ProgramIcon.h"
+#include "base/Clipper.h"
 #include "platform/forms/Color.h"
 #include "platform/forms/Font.h"
 
@@ -53,11 +55,14 @@ void TFormLogin::setFonts()
 void TFormLogin::EditLoginIDChange()
 {
     forms::Edit &edit = *ui->EditLoginID;
-    const QString upper = edit.text().toUpper();
-    if (edit.text() != upper)
-        edit.setText(upper);
+    const QString typed = edit.text();
+    const QString sKuerzel = Upper(ShortName::fsSpeicherbar(typed));
+    if (typed != sKuerzel)
+        edit.setText(sKuerzel);
     edit.setCursorPosition(int(edit.text().size()));
     ui->ButtonLogin->setEnabled(edit.text().size() >= minimumLength);
+    if (!ShortName::fbSpeicherbar(typed))
+        ShortName::pNichtSpeicherbarMelden();
 }
 
 void TFormLogin::EditLoginIDKeyPress(QChar &key)

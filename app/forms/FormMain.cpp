@@ -204,7 +204,7 @@ void TFormMain::pReadAmounts()
 
 void TFormMain::pLogin()
 {
-    const QString sKuerzel = m_session.sID.toUpper();
+    const QString sKuerzel = Upper(m_session.sID);
     m_dm.pLogin(sKuerzel);
     m_pageVote->pLoginRefresh();
     ui->LabelShowID->setText(QStringLiteral("ID: ") + sKuerzel);

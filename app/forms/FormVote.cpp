@@ -58,13 +58,14 @@ void TFormVote::pSetUpControls()
     }
     ui->ButtonVoten->setCaption(QStringLiteral("&Voten"));
     ui->ButtonAbbruch->setCaption(QStringLiteral("&Abbruch"));
+    // A failing handler is reported with its control as the sender, however it was clicked.
     connect(ui->ButtonVoten, &forms::Button::OnClick, this,
-            [this] { forms::guarded(this, [this] { ButtonVotenClick(); }); });
+            [this] { forms::guarded(ui->ButtonVoten, [this] { ButtonVotenClick(); }); });
     connect(ui->ButtonAbbruch, &forms::Button::OnClick, this,
-            [this] { forms::guarded(this, [this] { ButtonAbbruchClick(); }); });
+            [this] { forms::guarded(ui->ButtonAbbruch, [this] { ButtonAbbruchClick(); }); });
     // The spin box reports only values it accepts; a typed 0 shows in its line edit alone.
     connect(ui->JvSpinEditAnzahl->findChild<QLineEdit *>(), &QLineEdit::textEdited, this,
-            [this] { forms::guarded(this, [this] { JvSpinEditAnzahlChange(); }); });
+            [this] { forms::guarded(ui->JvSpinEditAnzahl, [this] { JvSpinEditAnzahlChange(); }); });
 }
 
 int TFormVote::fiShowVote(TVoteMode mode)

@@ -2,6 +2,7 @@
 
 #include "app/core/CommandLine.h"
 #include "app/core/DMMain.h"
+#include "app/core/ShortName.h"
 #include "app/forms/DBLogin.h"
 #include "app/forms/FormAbout.h"
 #include "app/forms/FormMain.h"
@@ -25,8 +26,11 @@ int TProgramStart::fiRun(const QStringList &arguments)
 {
     for (const QString &sID : CommandLine::fslDirectLoginIDs(arguments)) {
         m_formMain.session().sID = sID;
-        if (CommandLine::fbDirectLoginFits(sID))
+        if (!CommandLine::fbDirectLoginFits(sID))
+            continue;
+        if (ShortName::fbSpeicherbar(sID))
             return fiLoginAndRun();
+        ShortName::pNichtSpeicherbarMelden();
     }
     return pShowLoginForm();
 }

@@ -3,9 +3,11 @@
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/KeyPhases.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QThread>
 
 namespace forms {
 
@@ -45,16 +47,18 @@ Form::Form(QWidget *parent) : QDialog(parent)
 int Form::ShowModal()
 {
     m_modalResult = mrNone;
-    m_inModalLoop = true;
+    m_endPending = false;
+    // exec() runs the form's loop one level above the caller's.
+    m_modalLoopLevel = QThread::currentThread()->loopLevel() + 1;
     const int result = exec();
-    m_inModalLoop = false;
+    m_modalLoopLevel = 0;
     return result;
 }
 
 void Form::setModalResult(int result)
 {
     m_modalResult = result;
-    if (result == mrNone || !m_inModalLoop || m_endPending)
+    if (result == mrNone || m_modalLoopLevel == 0 || m_endPending)
         return;
     m_endPending = true;
     QMetaObject::invokeMethod(this, &Form::endModalLoopIfResultSet, Qt::QueuedConnection);
@@ -62,9 +66,19 @@ void Form::setModalResult(int result)
 
 void Form::endModalLoopIfResultSet()
 {
+    if (m_modalLoopLevel == 0 || m_modalResult == mrNone) {
+        m_endPending = false;
+        return;
+    }
+    if (QThread::currentThread()->loopLevel() > m_modalLoopLevel) {
+        // A handler of the form runs a nested loop (a message box, another form) and has not
+        // returned yet. Each time a loop is about to wait, look again, until it is the form's own.
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                &Form::endModalLoopIfResultSet, Qt::SingleShotConnection);
+        return;
+    }
     m_endPending = false;
-    if (m_inModalLoop && m_modalResult != mrNone)
-        done(m_modalResult);
+    done(m_modalResult);
 }
 
 void Form::done(int result)

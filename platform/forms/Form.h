@@ -12,7 +12,8 @@ namespace forms {
 //
 // ShowModal() returns the form's ModalResult. Setting a ModalResult other than mrNone while
 // the form is shown modally ends the modal loop once control returns to it, so a handler that
-// sets it may still change it back. Closing the form by its frame answers mrCancel.
+// sets it may still change it back, and a message box the handler opens meanwhile is answered
+// with the form still on screen. Closing the form by its frame answers mrCancel.
 //
 // Escape and Enter do nothing by themselves: each form decides in its key handlers. With
 // KeyPreview the handlers see every key pressed in the form's controls before the control does;
@@ -50,7 +51,8 @@ private:
 
     int m_modalResult = mrNone;
     bool m_keyPreview = false;
-    bool m_inModalLoop = false;
+    // The event loop level of the form's modal loop; 0 while it is not shown modally.
+    int m_modalLoopLevel = 0;
     bool m_endPending = false;
 };
 

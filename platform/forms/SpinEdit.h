@@ -7,8 +7,9 @@
 namespace forms {
 
 // The edit for whole numbers with up and down arrows: its value stays between MinValue and
-// MaxValue, an arrow (or the Up and Down keys) changes it by Increment. OnChange comes with every
-// change of the value, the program's own included.
+// MaxValue, an arrow (or the Up and Down keys) changes it by Increment, and a number typed above
+// MaxValue is held at MaxValue. OnChange comes with every change of the value, the program's own
+// included.
 class SpinEdit : public WinControl<SpinEdit, QSpinBox>
 {
     Q_OBJECT
@@ -33,6 +34,9 @@ signals:
     void OnMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint At);
     void OnMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint At);
     void OnResize();
+
+protected:
+    QValidator::State validate(QString &input, int &pos) const override;
 };
 
 } // namespace forms

@@ -1,9 +1,11 @@
 #include "app/forms/FormVote.h"
 #include "controls/KolmButton.h"
+#include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/SpinEdit.h"
 #include "tests/app/VotingFixture.h"
 #include "tests/controls/WidgetRendering.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/RealMessageBoxes.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -67,6 +69,20 @@ protected:
         const int result = dialog->fiShowVote(mode);
         watchdog.stop();
         return result;
+    }
+    // Clicks "&Voten" and answers the box it opens with the button, the dialog still on screen
+    // while the box is; the box's text.
+    QString votenAnswering(forms::TMsgDlgBtn answer)
+    {
+        QString asked;
+        RealMessageBoxes boxes;
+        boxes.whenOpen([&](forms::MessageBox &box) {
+            asked = box.text();
+            EXPECT_TRUE(dialog->isVisible());
+            QTest::mouseClick(box.buttonFor(answer), Qt::LeftButton);
+        });
+        QTest::mouseClick(button("ButtonVoten"), Qt::LeftButton);
+        return asked;
     }
     void type(QWidget *widget, int key) { QTest::keyClick(widget, Qt::Key(key)); }
     void typeText(QWidget *widget, const QString &text) { QTest::keyClicks(widget, text); }
@@ -138,13 +154,18 @@ TEST_F(FormVoteTest, PortionsStayBetweenOneAndHundredAndRemarksAtHundredCharacte
     showAndDo(TVoteMode::Neu, [&] {
         forms::SpinEdit *spin = anzahl();
         spin->setFocus();
-        spin->selectAll();
-        typeText(spin, "0");
-        EXPECT_EQ(spin->Value(), 1);
-        EXPECT_EQ(spin->text(), "1");
-        spin->selectAll();
-        typeText(spin, "150");
-        EXPECT_EQ(spin->Value(), 15);
+        const struct
+        {
+            const char *typed;
+            int value;
+        } typings[] = {{"0", 1}, {"150", 100}, {"101", 100}, {"1000", 100}, {"42", 42}};
+        for (const auto &t : typings) {
+            SCOPED_TRACE(t.typed);
+            spin->selectAll();
+            typeText(spin, t.typed);
+            EXPECT_EQ(spin->Value(), t.value);
+            EXPECT_EQ(spin->text(), QString::number(t.value));
+        }
         spin->setValue(7);
         type(spin, Qt::Key_Up);
         EXPECT_EQ(spin->Value(), 8);
@@ -222,4 +243,38 @@ TEST_F(FormVoteTest, DeclinedOutdatedListStoresNothingAndTheDialogStillCloses)
     EXPECT_EQ(showAndDo(TVoteMode::Neu, [&] { button("ButtonVoten")->Click(); }), 11);
     EXPECT_EQ(boxes.count(), 1);
     EXPECT_EQ(votes(), QStringList{vote("XYZ", pasta, 1, "", 1)});
+}
+
+// The box that "&Voten" opens is answered with the dialog on screen; the dialog ends after.
+TEST_F(FormVoteTest, TheDialogStaysWhileTheOutdatedListQuestionIsOpen)
+{
+    addVote("XYZ", pasta, 1, "", 1);
+    QString asked;
+    EXPECT_EQ(showAndDo(TVoteMode::Neu, [&] { asked = votenAnswering(forms::mbYes); }), 11);
+    EXPECT_TRUE(asked.startsWith("Die Vote-Liste ist veraltet.")) << asked.toStdString();
+    EXPECT_EQ(votes(), QStringList{vote("ABC", pizza, 1, "")});
+}
+
+TEST_F(FormVoteTest, TheDialogStaysWhileTheDeletedDishIsReported)
+{
+    db::Params params;
+    params.add("ID").setInteger(pizza);
+    otherWorkstation().exec("DELETE FROM gerichte WHERE ID = :ID", params);
+    QString asked;
+    EXPECT_EQ(showAndDo(TVoteMode::Neu, [&] { asked = votenAnswering(forms::mbOK); }), 11);
+    EXPECT_TRUE(asked.startsWith("Das Gericht wurde inzwischen gelöscht.")) << asked.toStdString();
+    EXPECT_TRUE(votes().isEmpty());
+}
+
+// The error report names the button whose click failed, whether by mouse or by Enter.
+TEST_F(FormVoteTest, AFailingVoteIsReportedWithTheButtonAsSender)
+{
+    QStringList senders;
+    const auto previous = forms::setApplicationExceptionHandler(
+        [&](std::exception_ptr, QObject *sender) { senders << sender->objectName(); });
+    execAdmin(QStringLiteral("ALTER TABLE vote RENAME TO vote_alt"));
+    showAndDo(TVoteMode::Neu, [&] { QTest::mouseClick(button("ButtonVoten"), Qt::LeftButton); });
+    showAndDo(TVoteMode::Neu, [&] { type(edit("EditOption"), Qt::Key_Return); });
+    forms::setApplicationExceptionHandler(previous);
+    EXPECT_EQ(senders, (QStringList{"ButtonVoten", "ButtonVoten"}));
 }

@@ -70,7 +70,7 @@ TEST(ClipperTest, textHelpers)
     EXPECT_EQ(S_FillUpL(QString(), 3, QLatin1Char('*')), QStringLiteral("***"));
     EXPECT_EQ(DigitsOnly(QStringLiteral("Tel. 1-23")), QStringLiteral("123"));
     EXPECT_EQ(DigitsOnly(QStringLiteral("①²٣")), QString());
-    EXPECT_EQ(Upper(QStringLiteral("größe")), QStringLiteral("GRÖSSE"));
+    EXPECT_EQ(Upper(QStringLiteral("größe")), QStringLiteral("GRÖßE"));
 }
 
 TEST(ClipperTest, isIntegerAcceptsSignedDecimalIntegersOfThirtyTwoBitsWithoutAnyMessage)

@@ -94,6 +94,37 @@ TEST_F(DBValidateEditTest, whatIsNoAmountOrOutOfRangeIsRefusedAndKept)
     EXPECT_EQ(field(u"VORTEIL").toDecimal().toString(), "0.00") << "empty is no amount: 0";
 }
 
+// Typed in the other convention, an amount keeps its size: either separator is the decimal one.
+TEST_F(DBValidateEditTest, eitherSeparatorTypesTheDecimalSeparatorOfTheLocale)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const struct
+    {
+        QLocale locale;
+        const char *typed;
+        const char *shown;
+        const char *stored;
+    } cases[] = {
+        {english, "15,00", "15.00", "15.00"},
+        {english, "2.5", "2.5", "2.50"},
+        {german, "15.00", "15,00", "15.00"},
+        {german, "2,5", "2,5", "2.50"},
+    };
+    DBValidateEdit *edit = priceEdit();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.typed);
+        QLocale::setDefault(c.locale);
+        BeepCounter beeps;
+        retype(edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->text(), c.shown);
+        EXPECT_EQ(beeps.count, 0);
+        window.leave();
+        EXPECT_EQ(field(u"VORTEIL").toDecimal().toString(), c.stored);
+    }
+    QLocale::setDefault(german);
+}
+
 TEST_F(DBValidateEditTest, aDigitsOnlyEditTakesOnlyItsCharacters)
 {
     DBValidateEdit *edit = boundEdit(QStringLiteral("TELNR"));

@@ -1,6 +1,7 @@
 #include "controls/Freistellungsdlg.h"
 
 #include "controls/KolmJvImage.h"
+#include "platform/forms/ExceptionRouting.h"
 #include "tests/controls/WidgetRendering.h"
 #include "tests/support/FakeCameraBackend.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -318,6 +319,21 @@ TEST_F(FreistellungsdlgTest, oneCameraRestartsOnNextAndItsSnapshotBecomesThePict
     EXPECT_FALSE(child("ToolButtonKamera")->isChecked());
     EXPECT_FALSE(child<QWidget>("VideoWindowKameraBild")->isVisibleTo(dialog.get()));
     EXPECT_TRUE(child("ToolButtonUebernehmen")->isEnabled());
+}
+
+// The error report names the button whose command failed.
+TEST_F(FreistellungsdlgTest, aFailingSnapshotIsReportedWithItsButtonAsSender)
+{
+    create(1);
+    cameras->frame = QImage();
+    QStringList failures;
+    const auto previous = forms::setApplicationExceptionHandler(
+        [&](std::exception_ptr, QObject *sender) { failures << sender->objectName(); });
+    QTest::mouseClick(child("ToolButtonKamera"), Qt::LeftButton);
+    QTest::mouseClick(child("JvImgBtnBildMachen"), Qt::LeftButton);
+    forms::setApplicationExceptionHandler(previous);
+    EXPECT_EQ(failures, QStringList{"JvImgBtnBildMachen"});
+    EXPECT_FALSE(cameras->running) << "the preview is off after the failure";
 }
 
 TEST_F(FreistellungsdlgTest, twoCamerasTakeTurnsAndF2AcceptsASnapshot)

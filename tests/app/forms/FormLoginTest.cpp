@@ -3,6 +3,7 @@
 #include "controls/KolmButton.h"
 #include "platform/forms/Edit.h"
 #include "tests/controls/WidgetRendering.h"
+#include "tests/support/MessageBoxRecorder.h"
 
 #include <QDir>
 #include <QTest>
@@ -27,10 +28,16 @@ protected:
     forms::Edit &edit() { return *form.findChild<forms::Edit *>(QStringLiteral("EditLoginID")); }
     TKolmButton &button() { return *form.findChild<TKolmButton *>(QStringLiteral("ButtonLogin")); }
 
+    // Each character by the key that types it.
     void type(const QString &keys)
     {
         for (const QChar key : keys)
-            QTest::keyClick(&edit(), key.toLatin1());
+            QTest::sendKeyEvent(QTest::Click, &edit(), Qt::Key(key.toUpper().unicode()),
+                                QString(key), Qt::NoModifier);
+    }
+    void typeEmoji()
+    {
+        QTest::sendKeyEvent(QTest::Click, &edit(), Qt::Key_unknown, emoji, Qt::NoModifier);
     }
 
     // Shows the dialog modally, lets `action` run inside its loop and answers its result.
@@ -43,6 +50,7 @@ protected:
         return form.ShowModal();
     }
 
+    const QString emoji = QStringLiteral("🌶");
     TFormLogin form;
 };
 
@@ -52,6 +60,49 @@ TEST_F(FormLoginTest, typedLettersBecomeUpperCaseAndBlanksAreDropped)
     EXPECT_EQ(edit().text(), QStringLiteral("ABC"));
     EXPECT_EQ(edit().cursorPosition(), 3);
     EXPECT_TRUE(button().isEnabled());
+}
+
+// Upper-cased character by character: "ß" has no single upper-case character and stays, so
+// five typed characters stay five.
+TEST_F(FormLoginTest, eszettStaysAsTyped)
+{
+    type(QStringLiteral("abcdß"));
+    EXPECT_EQ(edit().text(), QStringLiteral("ABCDß"));
+    type(QStringLiteral("e"));
+    EXPECT_EQ(edit().text(), QStringLiteral("ABCDß"));
+}
+
+// The database cannot store characters outside Unicode's basic plane: typed or pasted, they
+// are refused at once with a message, and the rest of the text stays.
+TEST_F(FormLoginTest, charactersTheDatabaseCannotHoldAreRefusedAsTyped)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> input;
+        QString left;
+    } cases[] = {
+        {"getippt", [this] { typeEmoji(); }, "AB"},
+        {"eingefügt", [this] { edit().insert("c" + emoji); }, "ABC"},
+        {"als fünftes Zeichen",
+         [this] {
+             type("cd");
+             typeEmoji();
+         },
+         "ABCD"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        edit().clear();
+        type("ab");
+        MessageBoxRecorder boxes;
+        c.input();
+        EXPECT_EQ(edit().text(), c.left);
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, "Das Kürzel enthält Zeichen, die die Datenbank nicht "
+                                     "speichern kann (zum Beispiel Emojis).");
+        EXPECT_EQ(boxes.last().type, forms::mtError);
+    }
 }
 
 TEST_F(FormLoginTest, textSetByTheProgramIsUpperCasedWithTheCaretAtItsEnd)
@@ -133,7 +184,7 @@ TEST_F(FormLoginTest, isAFixedDialogWithTheDesignedClientArea)
 // The dialog as a user sees it with a short name typed: login-dialog.png.
 TEST_F(FormLoginTest, renders)
 {
-    type(QStringLiteral("abc"));
+    type(QStringLiteral("abcdß"));
     const QImage picture = renderWidget(form);
     const QString folder = QStringLiteral(ZMB_TEST_OUTPUT_DIR);
     QDir().mkpath(folder);

@@ -54,22 +54,33 @@ TEST_F(ProgramStartTest, DirectLoginKeepsTheTypedCaseAsSortKey)
 
 TEST_F(ProgramStartTest, DirectLoginPassesOverNamesThatDoNotFit)
 {
+    const QString emoji = QStringLiteral("🌶");
     const struct
     {
         QStringList arguments;
         QString kuerzel; // empty: the login dialog opens
+        int messages;    // the name holds characters the database cannot store
     } cases[] = {
-        {{"/id=abcdefgh", "/id=xy"}, "XY"},
-        {{"/id=abcdefghijklmno"}, ""},
-        {{"/id=a"}, "A"},
-        {{"/id="}, ""},
-        {{"x/id=ab"}, "AB"},
+        {{"/id=abcdefgh", "/id=xy"}, "XY", 0},
+        {{"/id=abcdefghijklmno"}, "", 0},
+        {{"/id=a"}, "A", 0},
+        {{"/id="}, "", 0},
+        {{"x/id=ab"}, "AB", 0},
+        {{"/id=großß"}, "GROßß", 0},
+        {{"/id=a" + emoji}, "", 1},
+        {{"/id=" + emoji, "/id=xy"}, "XY", 1},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
         loginFormsShown = 0;
+        MessageBoxRecorder boxes;
         run(c.arguments);
-        EXPECT_EQ(dm->Kuerzel, c.kuerzel) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(dm->Kuerzel, c.kuerzel);
         EXPECT_EQ(loginFormsShown, c.kuerzel.isEmpty() ? 1 : 0);
+        ASSERT_EQ(boxes.count(), c.messages);
+        if (c.messages)
+            EXPECT_TRUE(boxes.last().text.startsWith("Das Kürzel enthält Zeichen, die die "
+                                                     "Datenbank nicht speichern kann"));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/Focus.h"
+#include "tests/support/RealMessageBoxes.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -76,6 +77,27 @@ TEST(FormTest, aHandlerThatClearsTheModalResultKeepsTheFormOpen)
 
     EXPECT_EQ(form.ShowModal(), mrCancel) << "closing by the frame cancels";
     EXPECT_TRUE(openAfterClick);
+}
+
+TEST(FormTest, aMessageBoxOfTheHandlerIsAnsweredWithTheFormStillShown)
+{
+    TestForm form;
+    auto *button = new Button(&form);
+    button->setModalResult(mrOk);
+    RealMessageBoxes boxes;
+    bool shownWhileAsked = false;
+    boxes.whenOpen([&](MessageBox &box) {
+        shownWhileAsked = form.isVisible();
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    QObject::connect(button, &Button::OnClick, [] {
+        showMessageDialog(
+            makeMessageRequest(QStringLiteral("Sicher?"), mtConfirmation, {mbOK}, mbOK, QString()));
+    });
+    whenShown(form, [&] { QTest::mouseClick(button, Qt::LeftButton); });
+
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_TRUE(shownWhileAsked);
 }
 
 TEST(FormTest, escapeAndEnterDoNothingUnlessTheFormHandlesThem)
