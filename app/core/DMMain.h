@@ -8,6 +8,7 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSetProvider.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/FieldDataLink.h"
 #include "platform/db/Query.h"
 
 #include <QList>
@@ -98,6 +99,15 @@ public:
                                  const QString &sCurrent);
     // A real provider's dishes in that order.
     static QString fsGerichteAnbieterSQL(const QString &sOrder);
+    // Outside edit mode: reads the providers and the current provider's dishes anew, so that
+    // what other workstations changed shows. The current provider and dish stay current while
+    // they exist; when the provider is gone, the one now current shows its dishes.
+    void pSpeisekarteNeuLesen();
+    // The minimum order and its label can be edited exactly while "Kann liefern" is ticked:
+    // bLiefert is the box's state after a click that the row does not hold yet; without it, the
+    // current provider row's flag. Applied whenever that row or its flag changes.
+    void pLieferminimumFreigeben(bool bLiefert);
+    void pLieferminimumFreigeben();
 
     // ---- dataset events (DMMainDishQuery.cpp) ---------------------------------------------
     void ClientDataSetAnbieterBeforeEdit();
@@ -190,8 +200,8 @@ public:
     bool fbAnbieterSpeichern(const QString &sName);
     // A new dish row of the current provider.
     void pGerichtNeu();
-    // Posts and applies the dish for the current provider and reads the dishes anew; false as
-    // above.
+    // Posts and applies the dish for the current provider, leaves edit mode and reads the
+    // dishes anew with the saved dish current; false as above.
     bool fbGerichtSpeichern();
     // Drops the unsaved changes of the providers / dishes.
     void pAnbieterVerwerfen();
@@ -317,4 +327,6 @@ private:
     TNoMainView m_noView;
     IMainView *m_view = &m_noView;
     ErrorReporter m_reportError;
+    // Follows the current provider row's "Kann liefern".
+    db::FieldDataLink m_liefertLink;
 };

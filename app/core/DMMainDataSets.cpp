@@ -329,6 +329,14 @@ void TDataModuleMain::pWireEvents()
     ClientDataSetGerichte.afterScroll = [this](db::ClientDataSet &) {
         ClientDataSetGerichteAfterScroll();
     };
+    // A refresh may bring another flag or, when the dish is gone, another dish, without a scroll.
+    ClientDataSetGerichte.afterRefresh = [this](db::ClientDataSet &) {
+        ClientDataSetGerichteAfterScroll();
+    };
+    m_liefertLink.setFieldName(QStringLiteral("LIEFERT"));
+    m_liefertLink.onActiveChange = [this] { pLieferminimumFreigeben(); };
+    m_liefertLink.onDataChange = [this] { pLieferminimumFreigeben(); };
+    m_liefertLink.setDataSource(&JvDataSourceAnbieter);
     const auto reportRefused =
         [this](db::ClientDataSet &, const db::ClientDataSet::ReconcileError &error,
                db::ClientDataSet::ReconcileAction &) { pReportReconcileError(error); };

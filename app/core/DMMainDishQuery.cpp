@@ -129,11 +129,32 @@ void TDataModuleMain::pGerichtselect()
     ClientDataSetFav.close();
     ClientDataSetFav.params().byName(u"Gerichte_ID").setInteger(gerichtID);
     ClientDataSetFav.open();
-    const bool liefert = ClientDataSetAnbieter.fieldByName(u"LIEFERT").toInteger() != 0;
-    m_view->pSetEnabled(TMainControl::JvValidateEditLieferminimum, liefert);
-    m_view->pSetEnabled(TMainControl::LabelAnbieterLieferminimum, liefert);
+    pLieferminimumFreigeben();
     m_view->pSetEnabled(TMainControl::CheckBoxFavorit, gerichtID != 0);
     m_view->pShowFavorit(ClientDataSetGerichte.fieldByName(u"favorit").toInteger() == 1);
+}
+
+void TDataModuleMain::pLieferminimumFreigeben(bool bLiefert)
+{
+    m_view->pSetEnabled(TMainControl::JvValidateEditLieferminimum, bLiefert);
+    m_view->pSetEnabled(TMainControl::LabelAnbieterLieferminimum, bLiefert);
+}
+
+void TDataModuleMain::pLieferminimumFreigeben()
+{
+    pLieferminimumFreigeben(ClientDataSetAnbieter.isActive() &&
+                            ClientDataSetAnbieter.fieldByName(u"LIEFERT").toInteger() != 0);
+}
+
+void TDataModuleMain::pSpeisekarteNeuLesen()
+{
+    if (m_view->fbEditMode() || !ClientDataSetAnbieter.isActive())
+        return;
+    ClientDataSetAnbieter.refresh();
+    if (ClientDataSetAnbieter.fieldByName(u"ID").toInteger() != iAnbieter_ID)
+        ClientDataSetAnbieterAfterScroll(); // the refresh moved past the provider that is gone
+    else if (ClientDataSetGerichte.isActive())
+        ClientDataSetGerichte.refresh();
 }
 
 void TDataModuleMain::ClientDataSetAnbieterAfterScroll()

@@ -256,6 +256,16 @@ void neuLesen(db::ClientDataSet &dataSet)
         dataSet.open();
 }
 
+// The ID the server gave the row this connection inserted last.
+qint64 neueID(db::Query &query)
+{
+    query.setSql(QStringLiteral("SELECT LAST_INSERT_ID() AS ID"));
+    query.open();
+    const qint64 iID = query.fieldByName(u"ID").toInteger();
+    query.close();
+    return iID;
+}
+
 void verwerfen(db::ClientDataSet &dataSet)
 {
     if (!dataSet.isActive())
@@ -295,9 +305,14 @@ bool TDataModuleMain::fbGerichtSpeichern()
     if (gerichte.state() == db::DataSetState::Browse)
         gerichte.edit();
     gerichte.fieldByName(u"ANBIETER_ID").setInteger(iAnbieter_ID);
+    const qint64 iID = gerichte.fieldByName(u"ID").toInteger();
     if (!gespeichert(SQLConnectionZMB, gerichte))
         return false;
+    // A new dish has its ID from the server only; the list read anew returns to the dish.
+    const qint64 iGespeichert = iID != 0 ? iID : neueID(SQLQueryUniversal);
+    m_view->pEditfertig();
     gerichte.refresh();
+    gerichte.locate(QStringLiteral("ID"), {db::Value(iGespeichert)});
     return true;
 }
 

@@ -330,6 +330,9 @@ void TPageKarte::pIsFavorit(bool bState)
     for (QAction *entry : {AnbieterEntfernen, GerichtEinfuegen, GerichtEntfernen})
         entry->setEnabled(enabled);
     ui->ButtonAnbieterAdd->setEnabled(true);
+    // Unlocked, the minimum order still waits for "Kann liefern".
+    if (enabled)
+        m_dm.pLieferminimumFreigeben();
 }
 
 void TPageKarte::pSetSortierungEnabled(bool enabled)
@@ -380,8 +383,7 @@ void TPageKarte::pBindAnbieterDetails(bool bGerichte)
 void TPageKarte::pSetDataSourceToAnbieter()
 {
     pBindAnbieterDetails(false);
-    if (!m_session.bEdit && m_dm.ClientDataSetAnbieter.isActive())
-        m_dm.ClientDataSetAnbieter.refresh();
+    m_dm.pSpeisekarteNeuLesen();
 }
 
 void TPageKarte::pSetDataSourceToGerichte()
@@ -421,6 +423,7 @@ void TPageKarte::pShown()
     else
         for (forms::RadioButton *radio : radios)
             radio->setChecked(false);
+    m_dm.pSpeisekarteNeuLesen();
     ui->DBCtrlGridGerichte->setFocus();
     pLayoutTiles();
     ui->DBCtrlGridGerichte->update();
@@ -550,9 +553,8 @@ void TPageKarte::AnbieterEntfernenClick()
 
 void TPageKarte::DBCheckBoxLiefertClick()
 {
-    const bool liefert = ui->DBCheckBoxLiefert->isChecked();
-    ui->JvValidateEditLieferminimum->setEnabled(liefert);
-    ui->LabelAnbieterLieferminimum->setEnabled(liefert);
+    // The box writes its state into the row only when the focus leaves it.
+    m_dm.pLieferminimumFreigeben(ui->DBCheckBoxLiefert->isChecked());
 }
 
 void TPageKarte::JvDBDatePickerEditFerienChange()
@@ -650,10 +652,9 @@ void TPageKarte::BildLschenClick()
 
 void TPageKarte::ImageFavoritClick()
 {
-    if (!m_dm.ClientDataSetGerichte.isEmpty()) {
+    // The dishes read anew show the star of the dish's new flag.
+    if (!m_dm.ClientDataSetGerichte.isEmpty())
         m_dm.pFavoritsetzen(false, ui->CheckBoxFavorit->Checked());
-        pShowFavorit(m_dm.ClientDataSetGerichte.fieldByName(u"favorit").toInteger() == 1);
-    }
     ui->DBCtrlGridGerichte->update();
 }
 

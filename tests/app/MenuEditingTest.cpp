@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class MenuEditingTest : public AppDatabaseFixture
@@ -84,6 +86,9 @@ TEST_F(MenuEditingTest, NewDishIsStoredForTheCurrentProvider)
                                     "'Funghi'")),
               QString::number(pizzeria));
     EXPECT_EQ(dm->ClientDataSetGerichte.recordCount(), 2);
+    // Current, though it sorts before the dish that was current.
+    EXPECT_EQ(dm->ClientDataSetGerichte.fieldByName(u"GERICHTNAME").text().toStdString(), "Funghi");
+    EXPECT_FALSE(view.editMode);
 }
 
 // Another workstation deleted the dish meanwhile: the save is refused with a German message and
@@ -189,4 +194,51 @@ TEST_F(MenuEditingTest, PricesAtTheColumnLimitsAreStoredAndBeyondRefused)
     EXPECT_EQ(reportedErrors.size(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(Preis AS CHAR) FROM gerichte")),
               QStringLiteral("999.99"));
+}
+
+// "Kann liefern" of the current provider row decides whether the minimum order can be edited,
+// whenever the row or its flag changes, with or without dishes; a click on the box counts before
+// the row holds it.
+TEST_F(MenuEditingTest, MinimumOrderFollowsKannLiefernOfTheCurrentProvider)
+{
+    const int lieferdienst = addProvider(QStringLiteral("Lieferdienst"), 1);
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    db::ClientDataSet &anbieter = dm->ClientDataSetAnbieter;
+    struct Step
+    {
+        QString name;
+        std::function<void()> act;
+        bool liefert;
+    };
+    const QList<Step> steps = {
+        {QStringLiteral("the favourites view"), [] {}, false},
+        {QStringLiteral("a provider that delivers, without dishes"),
+         [&] { selectProvider(*dm, QStringLiteral("Lieferdienst")); }, true},
+        {QStringLiteral("one that does not, with dishes"),
+         [&] { selectProvider(*dm, QStringLiteral("Pizzeria")); }, false},
+        {QStringLiteral("back to the one without dishes"),
+         [&] { selectProvider(*dm, QStringLiteral("Lieferdienst")); }, true},
+        {QStringLiteral("another workstation stops its deliveries"),
+         [&] {
+             otherWorkstation().exec(
+                 QStringLiteral("UPDATE anbieter SET Liefert = 0 WHERE ID = %1").arg(lieferdienst));
+             dm->pSpeisekarteNeuLesen();
+         },
+         false},
+        {QStringLiteral("the box clicked"),
+         [&] {
+             anbieter.edit();
+             dm->pLieferminimumFreigeben(true);
+         },
+         true},
+        {QStringLiteral("the box written back"),
+         [&] { anbieter.fieldByName(u"LIEFERT").setText(QStringLiteral("1")); }, true},
+        {QStringLiteral("the change given up"), [&] { dm->pAnbieterVerwerfen(); }, false},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name.toStdString());
+        step.act();
+        EXPECT_EQ(view.enabled(TMainControl::JvValidateEditLieferminimum), step.liefert);
+        EXPECT_EQ(view.enabled(TMainControl::LabelAnbieterLieferminimum), step.liefert);
+    }
 }

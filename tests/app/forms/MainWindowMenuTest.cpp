@@ -4,18 +4,24 @@
 
 #include "app/forms/PageKarte.h"
 #include "app/forms/PageStatistik.h"
+#include "app/forms/PageVote.h"
 #include "controls/KolmButton.h"
+#include "controls/KolmFixedStuff.h"
 #include "platform/forms/DBCtrlGrid.h"
 #include "platform/forms/PageControl.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QTabBar>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -28,6 +34,9 @@ protected:
         MainWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
+        // Two providers without dishes, one that delivers and one that does not.
+        addProvider(QStringLiteral("Abholung"), 0);
+        addProvider(QStringLiteral("Lieferdienst"), 1);
         const int pizzeria = addProvider(QStringLiteral("Pizzeria Napoli"));
         margherita = addDish(pizzeria, QStringLiteral("Margherita"), QStringLiteral("6.50"));
         salami = addDish(pizzeria, QStringLiteral("Salami"), QStringLiteral("7.50"));
@@ -55,6 +64,81 @@ protected:
         QWheelEvent wheel(QPointF(10, 10), widget->mapToGlobal(QPointF(10, 10)), QPoint(),
                           QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(widget, &wheel);
+    }
+    // The mouse comes over the widget.
+    void hover(QWidget *widget)
+    {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(widget, &enter);
+    }
+    void clickProvider(const QString &name)
+    {
+        auto *grid = child<QAbstractItemView>("DBGridAnbieter");
+        const QModelIndexList found = grid->model()->match(
+            grid->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(found.at(0)).center());
+    }
+    // The names in the provider list, one line.
+    std::string shownProviders()
+    {
+        const QAbstractItemModel *model = child<QAbstractItemView>("DBGridAnbieter")->model();
+        QStringList names;
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->index(row, 0).data().toString();
+        return names.join(QStringLiteral(" | ")).toStdString();
+    }
+    std::string storedProviders()
+    {
+        QStringList names = {QStringLiteral("FAVORITEN")};
+        for (const auto &row :
+             otherWorkstation()
+                 .select(QStringLiteral("SELECT Name FROM anbieter ORDER BY Name"))
+                 .rows)
+            names << row.at(0).toText();
+        return names.join(QStringLiteral(" | ")).toStdString();
+    }
+    // The dishes on the tiles, in their order, read without moving the current one.
+    QList<qint64> shownDishes()
+    {
+        const db::ClientDataSet &dishes = dm->ClientDataSetGerichte;
+        qsizetype id = 0;
+        while (dishes.field(id).name() != QStringLiteral("ID"))
+            ++id;
+        QList<qint64> ids;
+        for (int n = 1; n <= dishes.recordCount(); ++n)
+            ids << dishes.rowValue(n, id).toInteger();
+        return ids;
+    }
+    QList<qint64> storedDishes(qint64 anbieter)
+    {
+        QList<qint64> ids;
+        for (const auto &row : otherWorkstation()
+                                   .select(QStringLiteral("SELECT ID FROM gerichte WHERE "
+                                                          "Anbieter_ID = %1 ORDER BY Gerichtname")
+                                               .arg(anbieter))
+                                   .rows)
+            ids << row.at(0).toInteger();
+        return ids;
+    }
+    void deleteProvider(qint64 anbieter)
+    {
+        for (const char *sql :
+             {"DELETE FROM gerichte WHERE Anbieter_ID = %1", "DELETE FROM anbieter WHERE ID = %1"})
+            otherWorkstation().exec(QString::fromLatin1(sql).arg(anbieter));
+    }
+    // The star of the dish details as a person sees it, and its hidden check box.
+    QList<bool> star()
+    {
+        return {!child("ImageFavorit")->isHidden(), !child("ImageFavoritDisabled")->isHidden(),
+                child<TKolmCheckBox>("CheckBoxFavorit")->Checked()};
+    }
+    QList<bool> starOf(bool favorit) { return {favorit, !favorit, favorit}; }
+    void clickStar()
+    {
+        QTest::mouseClick(child(star().at(0) ? "ImageFavorit" : "ImageFavoritDisabled"),
+                          Qt::LeftButton);
     }
     void startEditingTheDishName()
     {
@@ -137,4 +221,133 @@ TEST_F(MainWindowMenuTest, EditModeKeepsThePageAndTheWindowOpen)
     EXPECT_FALSE(window->session().bEdit);
     showPage(window->PageStatistik());
     EXPECT_EQ(window->PageControlZMB().ActivePage(), &window->PageStatistik());
+}
+
+// What another workstation changed on the menu shows when the page is shown again or the focus
+// enters the details below the lists. The current provider and dish stay current while they
+// exist; when the current provider is gone, the one now current shows its own dishes.
+TEST_F(MainWindowMenuTest, MenuChangesOfOtherWorkstationsShowWhenThePageOrTheDetailsAreEntered)
+{
+    struct Case
+    {
+        QString name;
+        std::function<void()> enter;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("page shown again"),
+         [this] {
+             showPage(window->PageVote());
+             showPage(window->PageKarte());
+         }},
+        {QStringLiteral("focus enters the details"),
+         [this] {
+             hover(child("DBGridAnbieter")); // the focus leaves the details
+             QTest::mouseClick(child("DBEditAnbieterName"), Qt::LeftButton);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const qint64 anbieter = dm->iAnbieter_ID;
+        const qint64 gericht = currentDish();
+        ASSERT_NE(gericht, 0);
+        addDish(addProvider(QStringLiteral("Neu ") + c.name), QStringLiteral("Erstes"),
+                QStringLiteral("5.00"));
+        addDish(int(anbieter), QStringLiteral("Dazu"), QStringLiteral("4.00"));
+        c.enter();
+        EXPECT_EQ(shownProviders(), storedProviders());
+        EXPECT_EQ(dm->iAnbieter_ID, anbieter);
+        EXPECT_EQ(currentDish(), gericht);
+        EXPECT_EQ(shownDishes(), storedDishes(anbieter));
+
+        deleteProvider(anbieter);
+        c.enter();
+        EXPECT_EQ(shownProviders(), storedProviders());
+        EXPECT_NE(dm->iAnbieter_ID, anbieter);
+        EXPECT_EQ(dm->iAnbieter_ID, dm->ClientDataSetAnbieter.fieldByName(u"ID").toInteger());
+        EXPECT_EQ(shownDishes(), storedDishes(dm->iAnbieter_ID));
+    }
+    saveRendering(window->grab().toImage(), QStringLiteral("main-window-menu-refreshed.png"));
+}
+
+// After the statistics page's "Löschen" the dish is no favourite: the star shows it, and a click
+// makes it one again.
+TEST_F(MainWindowMenuTest, StarFollowsLoeschenOnTheStatisticsPage)
+{
+    clickStar();
+    ASSERT_EQ(star(), starOf(true));
+    showPage(window->PageStatistik());
+    auto *statistik =
+        window->PageStatistik().findChild<QWidget *>(QStringLiteral("DBGridStatistik"));
+    statistik->setFocus();
+    QTest::keyClick(statistik, Qt::Key_Delete);
+    showPage(window->PageKarte());
+    EXPECT_EQ(star(), starOf(false));
+    clickStar();
+    EXPECT_EQ(star(), starOf(true));
+    EXPECT_EQ(otherWorkstation()
+                  .select(QStringLiteral("SELECT Favorit FROM favoriten WHERE Gerichte_ID = %1")
+                              .arg(margherita))
+                  .rows.at(0)
+                  .at(0)
+                  .toInteger(),
+              1);
+}
+
+// A new dish stays current once saved, wherever its name sorts it, and the star shows its own
+// flag, not the one of the favourite that was current before.
+TEST_F(MainWindowMenuTest, SavedDishStaysCurrentWithItsOwnStar)
+{
+    clickStar(); // Margherita is a favourite
+    for (const QString &name : {QStringLiteral("Antipasti"), QStringLiteral("Zucchini")}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(dm->ClientDataSetGerichte.locate(QStringLiteral("ID"), {qint64(margherita)}));
+        ASSERT_EQ(star(), starOf(true));
+        QTest::mouseClick(child("ButtonGerichtAdd"), Qt::LeftButton);
+        QTest::keyClicks(child("DBEditGerichtName"), name);
+        QTest::mouseClick(child("ButtonGerichtSave"), Qt::LeftButton);
+        ASSERT_FALSE(window->session().bEdit);
+        EXPECT_EQ(
+            currentDish(),
+            otherWorkstation()
+                .select(
+                    QStringLiteral("SELECT ID FROM gerichte WHERE Gerichtname = '%1'").arg(name))
+                .rows.at(0)
+                .at(0)
+                .toInteger());
+        EXPECT_EQ(star(), starOf(false));
+    }
+}
+
+// The minimum order can be edited exactly while "Kann liefern" is ticked: also after choosing a
+// provider without dishes, after "Änderungen verwerfen" and after Escape.
+TEST_F(MainWindowMenuTest, MinimumOrderIsEditableExactlyWhileKannLiefernIsTicked)
+{
+    auto *liefert = child<QCheckBox>("DBCheckBoxLiefert");
+    struct Step
+    {
+        QString name;
+        std::function<void()> act;
+        bool ticked;
+    };
+    const QList<Step> steps = {
+        {QStringLiteral("a provider that delivers"),
+         [this] { clickProvider(QStringLiteral("Lieferdienst")); }, true},
+        {QStringLiteral("a provider that does not"),
+         [this] { clickProvider(QStringLiteral("Abholung")); }, false},
+        {QStringLiteral("ticked"), [liefert] { QTest::mouseClick(liefert, Qt::LeftButton); }, true},
+        {QStringLiteral("Änderungen verwerfen"),
+         [this] { QTest::mouseClick(child("ButtonAnbieterCancel"), Qt::LeftButton); }, false},
+        {QStringLiteral("ticked again"), [liefert] { QTest::mouseClick(liefert, Qt::LeftButton); },
+         true},
+        {QStringLiteral("Escape"), [liefert] { QTest::keyClick(liefert, Qt::Key_Escape); }, false},
+        {QStringLiteral("back to a provider that delivers"),
+         [this] { clickProvider(QStringLiteral("Lieferdienst")); }, true},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name.toStdString());
+        step.act();
+        EXPECT_EQ(liefert->isChecked(), step.ticked);
+        EXPECT_EQ(child("JvValidateEditLieferminimum")->isEnabled(), step.ticked);
+        EXPECT_EQ(child("LabelAnbieterLieferminimum")->isEnabled(), step.ticked);
+    }
 }
