@@ -319,7 +319,7 @@ TEST_F(MainWindowMenuTest, SavedDishStaysCurrentWithItsOwnStar)
 }
 
 // The minimum order can be edited exactly while "Kann liefern" is ticked: also after choosing a
-// provider without dishes, after "Änderungen verwerfen" and after Escape.
+// provider without dishes, after "Änderungen verwerfen", for a new provider and after Escape.
 TEST_F(MainWindowMenuTest, MinimumOrderIsEditableExactlyWhileKannLiefernIsTicked)
 {
     auto *liefert = child<QCheckBox>("DBCheckBoxLiefert");
@@ -337,8 +337,10 @@ TEST_F(MainWindowMenuTest, MinimumOrderIsEditableExactlyWhileKannLiefernIsTicked
         {QStringLiteral("ticked"), [liefert] { QTest::mouseClick(liefert, Qt::LeftButton); }, true},
         {QStringLiteral("Änderungen verwerfen"),
          [this] { QTest::mouseClick(child("ButtonAnbieterCancel"), Qt::LeftButton); }, false},
-        {QStringLiteral("ticked again"), [liefert] { QTest::mouseClick(liefert, Qt::LeftButton); },
-         true},
+        {QStringLiteral("Anbieter hinzufügen"),
+         [this] { QTest::mouseClick(child("ButtonAnbieterAdd"), Qt::LeftButton); }, false},
+        {QStringLiteral("ticked for the new provider"),
+         [liefert] { QTest::mouseClick(liefert, Qt::LeftButton); }, true},
         {QStringLiteral("Escape"), [liefert] { QTest::keyClick(liefert, Qt::Key_Escape); }, false},
         {QStringLiteral("back to a provider that delivers"),
          [this] { clickProvider(QStringLiteral("Lieferdienst")); }, true},
