@@ -274,10 +274,10 @@ void TFormMain::KeyPress(QChar &key)
 {
     if (!fbPageShown(m_pageKarte))
         return;
-    if (key == QChar(u'\r') && !m_session.bEdit) {
-        // The page opens the vote dialog once; the focused control does not see this Enter.
-        key = QChar();
-        m_pageKarte->pEnterPressed();
+    if (key == QChar(u'\r')) {
+        // Opened here, the vote dialog must not open again in the focused control.
+        if (m_pageKarte->fbEnterPressed())
+            key = QChar();
     } else if (key == QChar(u'\x1b') && m_session.bEdit) {
         m_pageKarte->pEscapeInEditMode();
     }

@@ -23,9 +23,6 @@ constexpr int iKachelBreite = 229;
 constexpr int iKachelHoehe = 240;
 const QSize bildGroesse(315, 236);
 
-constexpr int keyDelete = 46;
-constexpr int keyEnter = 13;
-
 } // namespace
 
 TPageKarte::TPageKarte(TDataModuleMain &dm, TSession &session, QWidget *parent)
@@ -476,11 +473,12 @@ void TPageKarte::pEscapeInEditMode()
     ui->PanelGerichtDetails->setEnabled(true);
 }
 
-void TPageKarte::pEnterPressed()
+bool TPageKarte::fbEnterPressed()
 {
-    // On the tiles their own Enter handling has opened the dialog for this key already.
-    if (!m_session.bEdit && !ui->DBCtrlGridGerichte->hasFocus())
-        pVoteoeffnen();
+    if (m_session.bEdit || ui->DBCtrlGridGerichte->hasFocus())
+        return false;
+    pVoteoeffnen();
+    return true;
 }
 
 void TPageKarte::pVoteoeffnen()
@@ -708,9 +706,9 @@ void TPageKarte::TimerdblKlickTimer()
 
 void TPageKarte::DBCtrlGridGerichteKeyDown(int &Key)
 {
-    if (Key == keyDelete && m_dm.iAnbieter_ID != 0 && ui->ButtonGerichtDelete->isEnabled())
+    if (Key == Qt::Key_Delete && m_dm.iAnbieter_ID != 0 && ui->ButtonGerichtDelete->isEnabled())
         ButtonGerichtDeleteClick();
-    else if (Key == keyEnter)
+    else if (Key == Qt::Key_Return)
         pVoteoeffnen();
 }
 

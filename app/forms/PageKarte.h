@@ -30,7 +30,7 @@ class TPageKarte;
 // tiles, and the details of the current provider and dish, edited in place and saved,
 // cancelled or deleted through the data module. The main window forwards the data module's
 // view calls for the menu page to the methods of the same names, and the frame's page change,
-// resize, wheel and keys to pShown, pLayoutTiles, fbWheel, pEscapeInEditMode and pEnterPressed.
+// resize, wheel and keys to pShown, pLayoutTiles, fbWheel, pEscapeInEditMode and fbEnterPressed.
 class TPageKarte : public QWidget
 {
     Q_OBJECT
@@ -66,8 +66,9 @@ public:
     // The wheel over the tiles or a tile's picture: true when it moved the dishes.
     bool fbWheel(int delta);
     void pEscapeInEditMode();
-    // Enter on the page outside edit mode: the vote dialog for the current dish.
-    void pEnterPressed();
+    // Enter on the page outside edit mode: the vote dialog for the current dish. The focused
+    // tiles open it themselves when the key reaches them, so false leaves the key to them.
+    bool fbEnterPressed();
 
     // Columns: the width by 229, rounded down; rows: the height by 240, rounded half to even;
     // at least one each.

@@ -376,7 +376,7 @@ TEST_F(PageKarteTest, StarClickMarksTheDishAndTheFavouritesViewLocksEditing)
         EXPECT_FALSE(enabled(name)) << name;
     EXPECT_TRUE(enabled("ButtonAnbieterAdd"));
     EXPECT_TRUE(enabled("ImageFavorit"));
-    page->pEnterPressed();
+    EXPECT_TRUE(page->fbEnterPressed());
     EXPECT_EQ(votes.modes, QList<TVoteMode>{TVoteMode::Neu});
     page->ImageFavoritClick(); // the star still works: the dish leaves the favourites
     EXPECT_TRUE(child<TKolmImage>("ImageFavoritDisabled")->isVisible());

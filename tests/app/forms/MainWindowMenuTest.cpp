@@ -2,6 +2,7 @@
 
 #include "app/core/VoteDialog.h"
 
+#include "app/forms/FormVote.h"
 #include "app/forms/PageKarte.h"
 #include "app/forms/PageStatistik.h"
 #include "app/forms/PageVote.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -151,6 +153,30 @@ protected:
     int margherita = 0, salami = 0, tonno = 0;
 };
 
+// Counts the times the dialog opens and leaves it each time with Escape, as a person would.
+class OpeningCounter : public QObject
+{
+public:
+    explicit OpeningCounter(QWidget &dialog) : m_dialog(dialog) { dialog.installEventFilter(this); }
+    int opened = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            ++opened;
+            QTimer::singleShot(0, &m_dialog, [this] {
+                QWidget *focused = m_dialog.focusWidget();
+                QTest::keyClick(focused ? focused : &m_dialog, Qt::Key_Escape);
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget &m_dialog;
+};
+
 class RecordingVoteDialog : public IVoteDialog
 {
 public:
@@ -179,6 +205,50 @@ TEST_F(MainWindowMenuTest, TheMenuPageVotesThroughTheWindowsVoteDialog)
                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(tiles, &dbl);
     EXPECT_EQ(voteDialog.modes.size(), 2);
+}
+
+// Keys on the focused tiles: Enter of either kind opens the vote dialog once, Delete deletes the
+// current dish of a real provider after the question, and no other key deletes anything.
+TEST_F(MainWindowMenuTest, KeysOnTheTilesVoteOrDeleteTheCurrentDish)
+{
+    const qint64 pizzeria = dm->iAnbieter_ID;
+    addFavourite(QStringLiteral("ABC"), tonno, 1, 1);
+    TFormVote voteDialog(*dm, window.get());
+    window->setVoteDialog(voteDialog);
+    OpeningCounter votes(voteDialog);
+    struct Case
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool favourites;
+        int opened;
+        int questions;
+    };
+    const Case cases[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, false, 1, 0},
+        {"Enter des Ziffernblocks", Qt::Key_Enter, Qt::KeypadModifier, false, 1, 0},
+        {"Punkt", Qt::Key_Period, Qt::NoModifier, false, 0, 0},
+        {"Entf in den Favoriten", Qt::Key_Delete, Qt::NoModifier, true, 0, 0},
+        {"Entf", Qt::Key_Delete, Qt::NoModifier, false, 0, 1},
+    };
+    auto *tiles = child<forms::DBCtrlGrid>("DBCtrlGridGerichte");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString provider = QLatin1String(c.favourites ? "FAVORITEN" : "Pizzeria Napoli");
+        ASSERT_TRUE(dm->ClientDataSetAnbieter.locate(QStringLiteral("NAME"), {provider}));
+        MessageBoxRecorder boxes;
+        boxes.answer(forms::mrYes);
+        votes.opened = 0;
+        const qsizetype dishes = storedDishes(pizzeria).size();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        tiles->setFocus();
+        QTest::keyClick(tiles, c.key, c.modifiers);
+        EXPECT_EQ(votes.opened, c.opened);
+        EXPECT_EQ(boxes.count(), c.questions);
+        EXPECT_EQ(dishes - storedDishes(pizzeria).size(), c.questions);
+    }
 }
 
 TEST_F(MainWindowMenuTest, WheelOverTheTilesMovesToTheNextDishOverTheProvidersNot)
