@@ -323,10 +323,12 @@ void TFormMain::closeEvent(QCloseEvent *event)
     bool bClose = m_bCloseDecided;
     if (!bClose)
         forms::guarded(this, [&] { bClose = FormCloseQuery(); });
-    if (bClose)
+    if (bClose) {
         event->accept();
-    else
+        emit OnClose();
+    } else {
         event->ignore();
+    }
 }
 
 bool TFormMain::fbCloseCommandHandled()

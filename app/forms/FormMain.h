@@ -90,6 +90,10 @@ public:
     std::optional<TSortierung> fSortierung() const override;
     bool fbEditMode() const override { return m_session.bEdit; }
 
+signals:
+    // The window closed through its close path, shown or hidden in the notification area.
+    void OnClose();
+
 protected:
     void KeyDown(int &key, Qt::KeyboardModifiers shift) override;
     void KeyPress(QChar &key) override;

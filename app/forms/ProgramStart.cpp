@@ -80,6 +80,10 @@ int fiRunProgram(const TIniPaths &iniPaths, const QStringList &arguments,
     if (windowCreated)
         windowCreated(FormMain);
 
+    // The program ends when its main window closes, also while that is hidden in the
+    // notification area, and never merely because some last shown window closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&FormMain, &TFormMain::OnClose, qApp, [] { QCoreApplication::exit(0); });
     TProgramStart start(DataModuleMain, FormMain, std::move(showLoginForm),
                         [] { return QApplication::exec(); });
     return start.fiRun(arguments);

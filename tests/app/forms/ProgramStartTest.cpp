@@ -1,11 +1,18 @@
 #include "app/forms/ProgramStart.h"
 
+#include "app/core/DBConnectionSetup.h"
 #include "app/forms/PageEinstellungen.h"
 
 #include "controls/KolmFixedStuff.h"
 #include "platform/forms/PageControl.h"
+#include "platform/forms/TrayIcon.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +128,46 @@ TEST_F(ProgramStartTest, LoginFailureEndsInTheErrorReport)
     ASSERT_EQ(reportedErrors.size(), 1);
     EXPECT_TRUE(reportedErrors[0].startsWith("Die Anmeldung ist fehlgeschlagen."))
         << reportedErrors[0].toStdString();
+}
+
+// "Schließen" chosen with the mouse from the icon's menu while the program block's message loop
+// runs: the close path writes the user's row, the icon goes and the program ends with 0,
+// whether the window is shown or hidden in the notification area.
+TEST_F(ProgramStartTest, SchliessenInTheIconsMenuEndsTheProgram)
+{
+    storeConnection(serverValues());
+    forms::TrayIcon::setAvailabilityCheck([] { return true; });
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "versteckt" : "gezeigt");
+        const int breite = hidden ? 1310 : 1320;
+        QPointer<forms::TrayIcon> icon;
+        const auto chooseSchliessen = [&](TFormMain &formMain) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&formMain));
+            formMain.resize(breite, 800);
+            if (hidden)
+                EXPECT_FALSE(formMain.close()) << "the close box hides the window into the icon";
+            QMenu *menu = formMain.JvTrayIconMain().icon().contextMenu();
+            menu->popup(QPoint(100, 100));
+            QAction *schliessen = formMain.findChild<QAction *>(QStringLiteral("Schliessen"));
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(schliessen).center());
+        };
+        // A guard against a loop that never ends, stopped with the case.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(5000);
+        const int exitCode = fiRunProgram(
+            TIniPaths(programFile()), {"/id=abc", "/systray"}, [] { return std::nullopt; },
+            [&](TFormMain &formMain) {
+                icon = &formMain.JvTrayIconMain();
+                QTimer::singleShot(0, &formMain, [&] { chooseSchliessen(formMain); });
+            });
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_TRUE(icon.isNull());
+        EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), QString::number(breite));
+    }
+    forms::TrayIcon::setAvailabilityCheck({});
+    QApplication::setQuitOnLastWindowClosed(true);
 }
 
 } // namespace
