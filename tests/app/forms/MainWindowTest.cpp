@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -259,6 +261,38 @@ TEST_F(MainWindowTest, Renders)
     clickTab(formMain.PageEinstellungen());
     QApplication::processEvents();
     saveRendering(renderWidget(formMain), "main-window-settings.png");
+}
+
+// At the window's smallest size every shown control of every page lies whole inside its parent
+// and the window, none squeezed to a sliver: main-window-smallest-<page>.png.
+TEST_F(MainWindowTest, EveryPageFitsTheSmallestWindow)
+{
+    arrangeVotesOfSeveralUsers();
+    TFormMain &formMain = loggedInMainWindow("abc", {"/admin"});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&formMain));
+    formMain.resize(formMain.minimumSize());
+    const std::function<void(const QWidget &)> expectFitting = [&](const QWidget &parent) {
+        for (const QWidget *child : parent.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow() || !child->isVisible())
+                continue;
+            const QRect inWindow(child->mapTo(&formMain, QPoint()), child->size());
+            EXPECT_TRUE(parent.rect().contains(child->geometry()) &&
+                        formMain.rect().contains(inWindow) && child->width() >= 6 &&
+                        child->height() >= 6)
+                << child->metaObject()->className() << " " << child->objectName().toStdString();
+            expectFitting(*child);
+        }
+    };
+    for (int index = 0; index < formMain.PageControlZMB().PageCount(); ++index) {
+        QWidget *page = formMain.PageControlZMB().Pages(index);
+        SCOPED_TRACE(page->objectName().toStdString());
+        clickTab(*page);
+        QApplication::processEvents();
+        expectFitting(formMain);
+        saveRendering(
+            renderWidget(formMain),
+            QStringLiteral("main-window-smallest-%1.png").arg(page->objectName().toLower()));
+    }
 }
 
 } // namespace
