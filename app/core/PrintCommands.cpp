@@ -29,12 +29,12 @@ void TPrintCommands::JvBitBtnPrintClick()
 {
     if (fbOrderListEmpty())
         return;
-    QString sAnbieter;
-    const int result = m_view.fiShowDruckDialog(sAnbieter);
+    TDruckAuswahl auswahl;
+    const int result = m_view.fiShowDruckDialog(auswahl);
     if (result == forms::mrGoOn)
-        pEMail(sAnbieter);
+        pEMail(auswahl);
     else if (result == forms::mrOk)
-        pDrucken(sAnbieter);
+        pDrucken(auswahl);
 }
 
 void TPrintCommands::pPrintedStateChange()
@@ -71,16 +71,16 @@ bool TPrintCommands::fbOrderListEmpty() const
     return !votes.isActive() || votes.isEmpty() || votes.fieldByName(u"ID").toInteger() == 0;
 }
 
-TPrintCommands::TOrderReport TPrintCommands::fOrderReport(const QString &sAnbieter)
+TPrintCommands::TOrderReport TPrintCommands::fOrderReport(const TDruckAuswahl &auswahl)
 {
-    if (sAnbieter.isEmpty()) {
+    if (auswahl.bAlle) {
         m_dm.ClientDataSetVote.refresh();
         return fLayOut(templateAlle, m_dm.ClientDataSetVote, QStringLiteral("Bestellung"));
     }
-    m_dm.pOpenDrucken(sAnbieter);
+    m_dm.pOpenDrucken(auswahl.sAnbieter);
     const TDruckenGuard guard{m_dm};
     return fLayOut(templateEinzeln, m_dm.ClientDataSetDrucken,
-                   QStringLiteral("Bestellung ") + sAnbieter);
+                   QStringLiteral("Bestellung ") + auswahl.sAnbieter);
 }
 
 TPrintCommands::TOrderReport TPrintCommands::fLayOut(const QString &sTemplate,
@@ -99,10 +99,10 @@ report::DataSets TPrintCommands::fDataSets() const
             {QStringLiteral("ClientDataSetDrucken"), &m_dm.ClientDataSetDrucken}};
 }
 
-void TPrintCommands::pEMail(const QString &sAnbieter)
+void TPrintCommands::pEMail(const TDruckAuswahl &auswahl)
 {
     try {
-        pSendOrder(sAnbieter);
+        pSendOrder(auswahl);
     } catch (...) {
         KolmMessageDlg(QStringLiteral("Fehler beim E-Mail versenden: ") +
                            diagnostics::describeException(std::current_exception())
@@ -111,20 +111,20 @@ void TPrintCommands::pEMail(const QString &sAnbieter)
     }
 }
 
-void TPrintCommands::pSendOrder(const QString &sAnbieter)
+void TPrintCommands::pSendOrder(const TDruckAuswahl &auswahl)
 {
     // Making the PDF and waiting for the mail client take a while; a failure is shown after.
     const forms::BusyCursor busy;
     const QString sPdfFile = m_dm.fsPdfFileName(QDateTime::currentDateTime());
-    const TOrderReport report = fOrderReport(sAnbieter);
+    const TOrderReport report = fOrderReport(auswahl);
     pDoPdfReport(report, sPdfFile);
     shell::handOverMail(fBestellMail(sPdfFile));
     m_dm.pDruckUpdate(report.votes);
 }
 
-void TPrintCommands::pDrucken(const QString &sAnbieter)
+void TPrintCommands::pDrucken(const TDruckAuswahl &auswahl)
 {
-    const TOrderReport report = fOrderReport(sAnbieter);
+    const TOrderReport report = fOrderReport(auswahl);
     m_dm.pDruckUpdate(report.votes);
     m_view.pShowPreview(report.document, report.sTitel);
 }

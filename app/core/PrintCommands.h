@@ -34,13 +34,13 @@ private:
     };
 
     bool fbOrderListEmpty() const;
-    TOrderReport fOrderReport(const QString &sAnbieter);
+    TOrderReport fOrderReport(const TDruckAuswahl &auswahl);
     TOrderReport fLayOut(const QString &sTemplate, const db::ClientDataSet &rows,
                          const QString &sTitel) const;
     report::DataSets fDataSets() const;
-    void pEMail(const QString &sAnbieter);
-    void pSendOrder(const QString &sAnbieter);
-    void pDrucken(const QString &sAnbieter);
+    void pEMail(const TDruckAuswahl &auswahl);
+    void pSendOrder(const TDruckAuswahl &auswahl);
+    void pDrucken(const TDruckAuswahl &auswahl);
     static void pDoPdfReport(const TOrderReport &report, const QString &sPdfFile);
 
     TDataModuleMain &m_dm;

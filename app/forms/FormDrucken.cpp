@@ -57,10 +57,12 @@ void TFormDrucken::pSetUpControls()
                 QStringLiteral("Tahoma"));
 }
 
-QString TFormDrucken::fsAnbieter() const
+TDruckAuswahl TFormDrucken::fAuswahl() const
 {
-    return ui->ComboBoxAnbieter->currentIndex() > 0 ? ui->ComboBoxAnbieter->currentText()
-                                                    : QString();
+    // "Alle" is known by its place: a provider may carry that name, or none.
+    if (ui->ComboBoxAnbieter->currentIndex() <= 0)
+        return {};
+    return {false, ui->ComboBoxAnbieter->currentText()};
 }
 
 void TFormDrucken::pClearAnbieter()

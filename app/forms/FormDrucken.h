@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/PrintView.h"
 #include "platform/forms/Form.h"
 
 #include <memory>
@@ -20,8 +21,8 @@ public:
     explicit TFormDrucken(TDataModuleMain &dm, QWidget *parent = nullptr);
     ~TFormDrucken() override;
 
-    // The chosen provider; empty for "Alle" and while the list is empty.
-    QString fsAnbieter() const;
+    // The chosen entry; "Alle" also while the list is empty.
+    TDruckAuswahl fAuswahl() const;
     // Empties the provider list, as after each use.
     void pClearAnbieter();
 

@@ -7,10 +7,10 @@ TPrintWindows::TPrintWindows(TDataModuleMain &dm, QWidget *parent)
     : m_parent(parent), m_formDrucken(dm, parent)
 {}
 
-int TPrintWindows::fiShowDruckDialog(QString &sAnbieter)
+int TPrintWindows::fiShowDruckDialog(TDruckAuswahl &auswahl)
 {
     const int result = m_formDrucken.ShowModal();
-    sAnbieter = m_formDrucken.fsAnbieter();
+    auswahl = m_formDrucken.fAuswahl();
     m_formDrucken.pClearAnbieter();
     return result;
 }

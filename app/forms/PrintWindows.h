@@ -13,7 +13,7 @@ class TPrintWindows : public IPrintView
 public:
     TPrintWindows(TDataModuleMain &dm, QWidget *parent);
 
-    int fiShowDruckDialog(QString &sAnbieter) override;
+    int fiShowDruckDialog(TDruckAuswahl &auswahl) override;
     void pShowPreview(const report::ReportDocument &document, const QString &sTitel) override;
     void pEditTemplate(const QString &sFileName, const report::DataSets &dataSets) override;
 

@@ -57,16 +57,24 @@ protected:
 
     TKolmButton &button(const char *name) { return *form->findChild<TKolmButton *>(name); }
 
-    // The vote page's print road with the program's windows: "&E-Mail" clicked for "Alle".
-    void sendByEMail()
+    // The vote page's print road with the program's windows: the provider chosen with the keys
+    // (none: "Alle" stays chosen), then the button clicked.
+    void printRoad(const char *buttonName, const std::optional<QString> &anbieter = std::nullopt)
     {
         TPrintWindows windows(*dm, nullptr);
-        QTimer::singleShot(0, &windows.FormDrucken(), [&windows] {
-            QTest::mouseClick(windows.FormDrucken().findChild<TKolmButton *>("ButtonEMail"),
-                              Qt::LeftButton);
+        QTimer::singleShot(0, &windows.FormDrucken(), [&] {
+            TFormDrucken &dialog = windows.FormDrucken();
+            if (anbieter) {
+                QComboBox *list = dialog.findChild<QComboBox *>("ComboBoxAnbieter");
+                list->setFocus();
+                for (int down = list->findText(*anbieter); down > 0; --down)
+                    QTest::keyClick(list, Qt::Key_Down);
+            }
+            QTest::mouseClick(dialog.findChild<TKolmButton *>(buttonName), Qt::LeftButton);
         });
         TPrintCommands(*dm, windows).JvBitBtnPrintClick();
     }
+    void sendByEMail() { printRoad("ButtonEMail"); }
 
     std::unique_ptr<TDataModuleMain> dm;
     std::unique_ptr<TFormDrucken> form;
@@ -164,4 +172,25 @@ TEST_F(FormDruckenTest, theCursorIsRestoredBeforeAFailureIsShown)
         EXPECT_EQ(atBoxes, QList<std::optional<Qt::CursorShape>>{std::nullopt}) << failure;
         EXPECT_EQ(overrideCursorShape(), std::nullopt) << failure;
     }
+}
+
+// A provider whose name was cleared and saved is one provider like any other, not "Alle": chosen
+// with the keys and printed or sent with a click, only its own votes are marked as ordered.
+TEST_F(FormDruckenTest, aProviderWithoutNameOrdersOnlyItsOwnVotes)
+{
+    const int suppe = addVote("KL", addDish(addProvider(""), "Suppe", "4.00"), 1);
+    MailClientStandIn mail;
+    QStringList previews;
+    const auto previous = report::setPreviewResponder(
+        [&](const report::ReportDocument &, const QString &title) { previews << title; });
+    for (const char *chosen : {"ButtonPrint", "ButtonEMail"}) {
+        SCOPED_TRACE(chosen);
+        otherWorkstation().exec("UPDATE vote SET Gedruckt = 0");
+        printRoad(chosen, QString(""));
+        EXPECT_EQ(marks(),
+                  (QMap<int, int>{{voteAB, 0}, {voteCD, 0}, {voteEF, 0}, {voteGH, 0}, {suppe, 1}}));
+    }
+    report::setPreviewResponder(previous);
+    EXPECT_EQ(previews, QStringList{"Bestellung "});
+    EXPECT_TRUE(mail.wasStarted());
 }

@@ -11,12 +11,12 @@
 class TRecordingPrintView : public IPrintView
 {
 public:
-    int fiShowDruckDialog(QString &sAnbieter) override
+    int fiShowDruckDialog(TDruckAuswahl &auswahl) override
     {
         ++dialogShown;
         if (whileDialogShown)
             whileDialogShown();
-        sAnbieter = anbieter;
+        auswahl = {anbieter.isNull(), anbieter};
         return result;
     }
     void pShowPreview(const report::ReportDocument &document, const QString &sTitel) override
@@ -32,7 +32,7 @@ public:
     }
 
     int result = 2;
-    QString anbieter;
+    QString anbieter; // null: "Alle"
     std::function<void()> whileDialogShown;
     int dialogShown = 0;
     QStringList previews;
