@@ -2,6 +2,7 @@
 
 #include "app/core/DMMain.h"
 #include "base/Clipper.h"
+#include "base/Crypter.h"
 #include "base/StoredPassword.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/ini/IniFile.h"
@@ -39,6 +40,17 @@ void TDBConnectionSetup::pSave(const TConnectionValues &values) const
     aIni.writeString(sectionDatabase, QStringLiteral("User_Name"), values.User_Name);
     aIni.writeString(sectionDatabase, QStringLiteral("Password"), storedPassword);
     aIni.writeString(sectionDatabase, QStringLiteral("DataBase"), values.DataBase);
+}
+
+bool TDBConnectionSetup::fbPasswordStorable(const QString &sPassword) const
+{
+    try {
+        storedPasswordForm(sPassword);
+        return true;
+    } catch (const EPasswordError &refused) {
+        warn(refused.message(), captionFehler);
+        return false;
+    }
 }
 
 void TDBConnectionSetup::pGetConnectionParamsWithoutDataBase(TKolmSQLConnection &KolmSQLConnection,
@@ -87,7 +99,20 @@ bool TDBConnectionSetup::fbOpenOnDatabase(const QString &sDatabase)
         return false;
     }
     m_dm.SQLConnectionZMB.open();
-    return true;
+    if (fbProgramTablesPresent(m_dm.SQLConnectionZMB, sDatabase))
+        return true;
+    m_dm.SQLConnectionZMB.close();
+    return false;
+}
+
+bool TDBConnectionSetup::fbProgramTablesPresent(TKolmSQLConnection &connection,
+                                                const QString &sDatabase) const
+{
+    const std::optional<QString> fehlen =
+        TDataModuleMain::fsFehlendeTabellen(connection, sDatabase);
+    if (fehlen)
+        warn(*fehlen, captionFehler);
+    return !fehlen;
 }
 
 bool TDBConnectionSetup::fbFindDatabase(const QString &sDatabase)

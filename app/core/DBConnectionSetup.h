@@ -30,16 +30,22 @@ public:
     // Writes HostName, User_Name, Password (stored form) and DataBase, in this order. A
     // password that cannot be stored raises before anything is written.
     void pSave(const TConnectionValues &values) const;
+    // Whether pSave can store the password; when not, says why in a warning.
+    bool fbPasswordStorable(const QString &sPassword) const;
 
     // Tests the values, offers to create a missing database, and leaves the main connection
-    // open on the database: true only then. A database found under another letter case is
-    // taken in the server's spelling, which values.DataBase then holds.
+    // open on the database when it holds the program's tables: true only then. A database found
+    // under another letter case is taken in the server's spelling, which values.DataBase then
+    // holds.
     bool fbConnect(TConnectionValues &values);
     // Whether the server lists the database, compared without regard to case.
     bool fbFindDatabase(const QString &sDatabase);
     // The server's spelling of the database on the server-level connection's list, read anew
     // and compared without regard to case; none when the server does not list it.
     std::optional<QString> fsListedDatabase(const QString &sDatabase);
+    // Whether the database on the connection's server holds the program's tables; when not,
+    // says so in a warning.
+    bool fbProgramTablesPresent(TKolmSQLConnection &connection, const QString &sDatabase) const;
     // Runs the creation script for the name on the server-level connection; true when it
     // ran. A refused name is reported in a message box, a failure in the error report.
     bool pDefineDatabase(const QString &sDatabase);

@@ -42,14 +42,6 @@ void TDataModuleMain::DataModuleCreate(const LoginDialog &showLoginDialog)
 {
     bError = false;
     pConnectAtStart(showLoginDialog);
-    if (!bError) {
-        try {
-            pCheckSchema();
-        } catch (...) {
-            pReportError(QString(), std::current_exception());
-            bError = true;
-        }
-    }
     aTransDesc = TTransactionDesc{1, db::IsolationLevel::ReadCommitted};
 }
 
@@ -58,25 +50,30 @@ void TDataModuleMain::pConnectAtStart(const LoginDialog &showLoginDialog)
     ini::IniFile aIni(pGetINIPath());
     SQLConnectionZMB.close();
     pGetConnectionParams(SQLConnectionZMB, aIni);
-    if (fbMainConnectionWorks()) {
-        SQLConnectionZMB.open();
+    if (fbOpenOnProgramTables())
         return;
-    }
     if (showLoginDialog && showLoginDialog(*this) == forms::mrOk) {
         SQLConnectionZMB.close();
         // The dialog has just written the settings; the folder may have changed meanwhile.
         ini::IniFile aWritten(pGetINIPath());
         pGetConnectionParams(SQLConnectionZMB, aWritten);
     }
-    bError = !fbMainConnectionWorks();
-    if (!bError && !SQLConnectionZMB.isOpen())
-        SQLConnectionZMB.open();
+    // The dialog has told the user why the values it was left with do not work.
+    bError = !fbOpenOnProgramTables();
 }
 
-bool TDataModuleMain::fbMainConnectionWorks()
+bool TDataModuleMain::fbOpenOnProgramTables()
 {
     // Without a database the server accepts the login, and the first statement fails.
-    return !SQLConnectionZMB.GetDataBaseName().isEmpty() && SQLConnectionZMB.fTestConnection();
+    if (SQLConnectionZMB.GetDataBaseName().isEmpty() || !SQLConnectionZMB.fTestConnection())
+        return false;
+    if (!SQLConnectionZMB.isOpen())
+        SQLConnectionZMB.open();
+    // A database of another program, or an empty one, fails as a refused login does.
+    if (!fsFehlendeTabellen(SQLConnectionZMB, SQLConnectionZMB.GetDataBaseName()))
+        return true;
+    SQLConnectionZMB.close();
+    return false;
 }
 
 void TDataModuleMain::pGetConnectionParams(TKolmSQLConnection &KolmSQLConnection,

@@ -74,15 +74,18 @@ public:
     // password that does not decode is taken as empty.
     static void pGetConnectionParams(TKolmSQLConnection &KolmSQLConnection, ini::IniFile &aIni);
     static QString fsStoredPassword(const ini::IniFile &aIni);
-    // Whether the main connection names a database and connects.
-    bool fbMainConnectionWorks();
+    // Opens the main connection when it names a database that holds the program's tables;
+    // otherwise leaves it closed and answers false.
+    bool fbOpenOnProgramTables();
 
     // ---- schema (DMMainSchema.cpp) --------------------------------------------------------
     // The one-line creation script for the database. A name that cannot safely stand between
     // backquotes raises db::DatabaseError with a German message.
     static QString fsMakeSQLToSeachForDatabases(const QString &sDatabase);
-    // Raises with a German message when the current database lacks one of the six tables.
-    void pCheckSchema();
+    // The German message for a database on the connection's server that lacks one of the six
+    // tables, naming them and what the user can do; none when it holds them all.
+    static std::optional<QString> fsFehlendeTabellen(TKolmSQLConnection &connection,
+                                                     const QString &sDatabase);
 
     // ---- login (DMMain.cpp) --------------------------------------------------------------
     void pLogin(const QString &sKuerzel);

@@ -1,6 +1,6 @@
 #include "app/core/DMMain.h"
 
-#include "platform/core/Exception.h"
+#include "platform/db/Param.h"
 #include "platform/db/SqlName.h"
 
 #include <QStringList>
@@ -151,17 +151,22 @@ QString TDataModuleMain::fsMakeSQLToSeachForDatabases(const QString &sDatabase)
            einstellungenBlock() + favoritenBlock() + gerichteBlock() + nutzerBlock() + voteBlock();
 }
 
-void TDataModuleMain::pCheckSchema()
+std::optional<QString> TDataModuleMain::fsFehlendeTabellen(TKolmSQLConnection &connection,
+                                                           const QString &sDatabase)
 {
-    const db::ResultSet present = SQLConnectionZMB.select(
-        QStringLiteral("SELECT LOWER(TABLE_NAME) FROM information_schema.TABLES "
-                       "WHERE TABLE_SCHEMA = DATABASE()"));
+    db::Params params;
+    params.add(QStringLiteral("Datenbank")).setText(sDatabase);
+    const db::ResultSet present =
+        connection.select(QStringLiteral("SELECT LOWER(TABLE_NAME) FROM information_schema.TABLES "
+                                         "WHERE TABLE_SCHEMA = :Datenbank"),
+                          params);
     QStringList missing = programTables;
     for (const auto &row : present.rows)
         missing.removeAll(row.at(0).toText());
-    if (!missing.isEmpty())
-        throw core::Exception(
-            QStringLiteral("Der Datenbank \"%1\" fehlen Tabellen des Programms (%2). Bitte "
-                           "wählen Sie eine Datenbank von Zambrino oder legen Sie eine neue an")
-                .arg(SQLConnectionZMB.GetDataBaseName(), missing.join(QStringLiteral(", "))));
+    if (missing.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("Der Datenbank \"%1\" fehlen Tabellen des Programms (%2). Bitte wählen "
+                          "Sie eine andere Datenbank oder geben Sie einen neuen Namen ein, um "
+                          "eine Datenbank für Zambrino anzulegen.")
+        .arg(sDatabase, missing.join(QStringLiteral(", ")));
 }

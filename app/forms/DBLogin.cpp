@@ -3,7 +3,6 @@
 #include "ui_DBLogin.h"
 
 #include "base/Clipper.h"
-#include "base/Crypter.h"
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/Font.h"
 
@@ -86,14 +85,13 @@ void TFormDBLogin::KolmButtonVerbindenClick()
 
 void TFormDBLogin::KolmButtonSpeichernClick()
 {
-    try {
-        m_setup.pSave(fValues());
-    } catch (const EPasswordError &refused) {
+    const TConnectionValues values = fValues();
+    if (!m_setup.fbPasswordStorable(values.Password)) {
         // Nothing was written; the dialog stays open for another password.
         setModalResult(forms::mrNone);
-        KolmMessageDlg(refused.message(), forms::mtWarning, {forms::mbOK}, 0, 0,
-                       QStringLiteral("Fehler"));
+        return;
     }
+    m_setup.pSave(values);
 }
 
 void TFormDBLogin::KeyDown(int &key, Qt::KeyboardModifiers shift)

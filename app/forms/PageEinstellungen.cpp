@@ -58,6 +58,9 @@ TConnectionValues TPageEinstellungen::fValues() const
 
 void TPageEinstellungen::KolmButtonVerbindenClick()
 {
+    // Nothing may change when the settings could not be stored afterwards.
+    if (!m_setup.fbPasswordStorable(fValues().Password))
+        return;
     if (!fbServerAnswers()) {
         inform(sServerFehlt, QStringLiteral("Fehler"));
         return;
@@ -65,6 +68,8 @@ void TPageEinstellungen::KolmButtonVerbindenClick()
     if (const std::optional<QString> listed = m_setup.fsListedDatabase(fValues().DataBase)) {
         // The server's own spelling: database names may differ in letter case only there.
         ui->KolmEditDatabase->setText(*listed);
+        if (!m_setup.fbProgramTablesPresent(m_dm.KolmSQLConnectionNew, *listed))
+            return;
         pConnectAndSave();
         inform(QStringLiteral("Verbindung erfolgreich hergestellt"), QStringLiteral("Erfolg"));
         return;

@@ -16,8 +16,9 @@ class TPageEinstellungen;
 
 // The administrator's settings page: the connection to the database. "Spei&chern und
 // Verbinden" tests the server, finds or creates the database, reconnects the program's data
-// to it and stores the values in the connection INI. A failed reconnect raises; the settings
-// are then not stored.
+// to it and stores the values in the connection INI. A password the INI cannot hold and a
+// database without the program's tables are refused with a warning before anything changes.
+// A failed reconnect raises; the settings are then not stored.
 class TPageEinstellungen : public QWidget
 {
     Q_OBJECT

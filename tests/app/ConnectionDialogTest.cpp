@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,37 @@ TEST_F(ConnectionDialogTest, EnterClicksVerbinden)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(edit("KolmEditUser", dialog), &enter);
     EXPECT_EQ(texts(boxes), QStringList{QStringLiteral("Verbindungstest erfolgreich!")});
+}
+
+// Typed and tested with Enter: a database without the program's tables is no success, and
+// "&Speichern" stays disabled until a database of the program is named.
+TEST_F(ConnectionDialogTest, DatabaseWithoutTheProgramsTablesIsNoSuccess)
+{
+    createdDatabase = databaseName + QStringLiteral("_leer");
+    execAdmin(QStringLiteral("CREATE DATABASE `%1`").arg(createdDatabase));
+    storeConnection(serverValues());
+    MessageBoxRecorder boxes;
+    TFormDBLogin dialog(*dm);
+    const auto verbindenWith = [&](const QString &database) {
+        boxes.clear();
+        QLineEdit *edit = this->edit("KolmEditDatabase", dialog);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, database);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    verbindenWith(createdDatabase);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(
+        QStringLiteral("Der Datenbank \"%1\" fehlen Tabellen des Programms").arg(createdDatabase)))
+        << boxes.last().text.toStdString();
+    EXPECT_EQ(boxes.last().caption, QStringLiteral("Fehler"));
+    EXPECT_FALSE(button("KolmButtonSpeichern", dialog)->isEnabled());
+    EXPECT_FALSE(dm->SQLConnectionZMB.isOpen());
+
+    verbindenWith(databaseName);
+    EXPECT_EQ(texts(boxes), QStringList{QStringLiteral("Verbindungstest erfolgreich!")});
+    EXPECT_TRUE(button("KolmButtonSpeichern", dialog)->isEnabled());
 }
 
 // The dialog as the user sees it after a refused stored login: connection-dialog.png.

@@ -4,7 +4,9 @@
 #include "tests/app/AppDatabaseFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -91,16 +93,52 @@ TEST_F(StartUpConnectionTest, RealDialogConfirmedWithSpeichernAfterVerbinden)
     EXPECT_EQ(TDBConnectionSetup(*dm).fStoredValues().Password, server.password);
 }
 
-TEST_F(StartUpConnectionTest, DatabaseWithoutTheProgramsTablesEndsInAClearReport)
+// An empty database, or one of another program, is no working connection: the dialog opens and
+// says why; left by its frame, the program ends without a further report.
+TEST_F(StartUpConnectionTest, DatabaseWithoutTheProgramsTablesOpensTheDialogWithTheReason)
 {
-    const QString empty = databaseName + QStringLiteral("_leer");
-    execAdmin(QStringLiteral("CREATE DATABASE `%1`").arg(empty));
-    storeConnection(serverValues(empty));
-    auto dm = makeDataModule();
-    dm->DataModuleCreate(dialogAnswering(forms::mrCancel));
-    execAdmin(QStringLiteral("DROP DATABASE `%1`").arg(empty));
-    EXPECT_TRUE(dm->bError);
-    ASSERT_EQ(reportedErrors.size(), 1);
-    EXPECT_TRUE(reportedErrors[0].contains(QStringLiteral("fehlen Tabellen des Programms")))
-        << reportedErrors[0].toStdString();
+    const struct
+    {
+        const char *name;
+        const char *tables; // statements that give the database its tables
+        const char *missing;
+    } cases[] = {
+        {"_leer", "", "anbieter, einstellungen, favoriten, gerichte, nutzer, vote"},
+        {"_fremd", "CREATE TABLE kunden (id INT); CREATE TABLE nutzer (Kuerzel VARCHAR(5))",
+         "anbieter, einstellungen, favoriten, gerichte, vote"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString other = databaseName + QString::fromLatin1(c.name);
+        execAdmin(QStringLiteral("CREATE DATABASE `%1`").arg(other));
+        if (*c.tables)
+            execAdmin(QStringLiteral("USE `%1`; %2").arg(other, c.tables));
+        storeConnection(serverValues(other));
+        MessageBoxRecorder boxes;
+        bool speichernEnabled = true;
+        // Closes the dialog by its frame once it is open; gone with the case when none opens.
+        QTimer closer;
+        closer.setSingleShot(true);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            ASSERT_TRUE(dialog);
+            speichernEnabled = dialog->findChild<TKolmButton *>("KolmButtonSpeichern")->isEnabled();
+            dialog->close();
+        });
+        closer.start(0);
+        auto dm = makeDataModule();
+        dm->DataModuleCreate(&TFormDBLogin::fiShowAtStart);
+        execAdmin(QStringLiteral("DROP DATABASE `%1`").arg(other));
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text,
+                  QStringLiteral("Der Datenbank \"%1\" fehlen Tabellen des Programms (%2). Bitte "
+                                 "wählen Sie eine andere Datenbank oder geben Sie einen neuen "
+                                 "Namen ein, um eine Datenbank für Zambrino anzulegen.")
+                      .arg(other, QString::fromLatin1(c.missing)));
+        EXPECT_EQ(boxes.last().type, forms::mtWarning);
+        EXPECT_FALSE(speichernEnabled);
+        EXPECT_TRUE(dm->bError);
+        EXPECT_FALSE(dm->SQLConnectionZMB.isOpen());
+        EXPECT_TRUE(reportedErrors.isEmpty());
+    }
 }

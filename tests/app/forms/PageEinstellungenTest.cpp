@@ -1,13 +1,18 @@
 #include "app/forms/PageEinstellungen.h"
 
 #include "app/core/Session.h"
+#include "app/forms/PageKarte.h"
+#include "app/forms/PageVote.h"
 #include "controls/KolmButton.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/forms/PageControl.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/support/InputBoxRecorder.h"
 #include "tests/support/MessageBoxRecorder.h"
 
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -140,3 +145,139 @@ TEST_F(PageEinstellungenTest, FailedReconnectRaisesAndStoresNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The settings page in the administrator's main window, used with the mouse and the keys.
+class SettingsPageInWindowTest : public MainWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        for (const QString &name : otherDatabases)
+            execAdmin(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
+        if (!account.isEmpty())
+            execAdmin(QStringLiteral("DROP USER IF EXISTS '%1'@'%2'").arg(account, server.host));
+        MainWindowFixture::TearDown();
+    }
+
+    // A further database on the test server, dropped after the test.
+    QString otherDatabase(const QString &suffix)
+    {
+        otherDatabases << databaseName + suffix;
+        return otherDatabases.last();
+    }
+
+    void clickTab(QWidget &page)
+    {
+        QTabBar *tabs = window->PageControlZMB().tabBar();
+        const int index = window->PageControlZMB().indexOf(&page);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        EXPECT_EQ(window->PageControlZMB().ActivePage(), &page);
+    }
+
+    void openSettings()
+    {
+        TFormMain &formMain = loggedInMainWindow("abc", {"/admin"});
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&formMain));
+        clickTab(formMain.PageEinstellungen());
+    }
+
+    // Types the values into the page's edits and clicks "Spei&chern und Verbinden".
+    void saveAndConnect(const TConnectionValues &values)
+    {
+        TPageEinstellungen &page = window->PageEinstellungen();
+        const std::pair<const char *, QString> edits[] = {{"KolmEditServerIP", values.HostName},
+                                                          {"KolmEditUser", values.User_Name},
+                                                          {"KolmEditPasswort", values.Password},
+                                                          {"KolmEditDatabase", values.DataBase}};
+        for (const auto &[name, text] : edits) {
+            QLineEdit *edit = page.findChild<QLineEdit *>(name);
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Delete);
+            // As typed, also characters that have no key of their own.
+            for (const QChar character : text)
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
+                                    Qt::NoModifier);
+            ASSERT_EQ(edit->text(), text) << name;
+        }
+        QTest::mouseClick(&page.KolmButtonVerbinden(), Qt::LeftButton);
+    }
+
+    // A column of the user's row in another database.
+    QString nutzerValueIn(const QString &database, const QString &column)
+    {
+        return queryAdminValue(QStringLiteral("SELECT %1 FROM `%2`.nutzer WHERE Kuerzel = 'ABC'")
+                                   .arg(column, database));
+    }
+
+    QStringList otherDatabases;
+    QString account;
+};
+
+} // namespace
+
+// Settings the program could not work with change nothing: the program stays on its database,
+// the INI is not written, and a warning says why.
+TEST_F(SettingsPageInWindowTest, RefusedSettingsChangeNothing)
+{
+    const QString passwordOutsideTheCodePage = QStringLiteral("geheim\u2713");
+    const struct
+    {
+        const char *name;
+        std::function<TConnectionValues()> arrange;
+        QString warning; // its start
+    } cases[] = {
+        {"password the INI cannot hold",
+         [&] {
+             // An account the server accepts with that password.
+             account = databaseName;
+             execAdmin(QStringLiteral("CREATE USER '%1'@'%2' IDENTIFIED BY '%3'; GRANT ALL ON "
+                                      "`%4`.* TO '%1'@'%2'")
+                           .arg(account, server.host, passwordOutsideTheCodePage, databaseName));
+             TConnectionValues values = serverValues();
+             values.User_Name = account;
+             values.Password = passwordOutsideTheCodePage;
+             return values;
+         },
+         "Das Passwort enthält Zeichen, die nicht gespeichert werden können."},
+        {"empty database",
+         [&] {
+             const QString leer = otherDatabase("_leer");
+             execAdmin(QStringLiteral("CREATE DATABASE `%1`").arg(leer));
+             return serverValues(leer);
+         },
+         "Der Datenbank \"" + databaseName +
+             "_leer\" fehlen Tabellen des Programms (anbieter, "
+             "einstellungen, favoriten, gerichte, nutzer, vote). Bitte wählen Sie eine andere "
+             "Datenbank oder geben Sie einen neuen Namen ein, um eine Datenbank für Zambrino "
+             "anzulegen."},
+        {"database of another program",
+         [&] {
+             const QString fremd = otherDatabase("_fremd");
+             execAdmin(QStringLiteral("CREATE DATABASE `%1`; CREATE TABLE `%1`.anbieter (id INT)")
+                           .arg(fremd));
+             return serverValues(fremd);
+         },
+         "Der Datenbank \"" + databaseName +
+             "_fremd\" fehlen Tabellen des Programms (einstellungen"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TConnectionValues values = c.arrange();
+        openSettings();
+        MessageBoxRecorder boxes;
+        saveAndConnect(values);
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_TRUE(boxes.last().text.startsWith(c.warning)) << boxes.last().text.toStdString();
+        EXPECT_EQ(boxes.last().type, forms::mtWarning);
+        EXPECT_EQ(boxes.last().caption, "Fehler");
+        EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join('\n').toStdString();
+        EXPECT_EQ(dm->SQLConnectionZMB.GetDataBaseName(), databaseName);
+        EXPECT_EQ(dm->SQLConnectionZMB.paramValue(u"User_Name"), server.user);
+        EXPECT_TRUE(dm->ClientDataSetVote.isActive());
+        EXPECT_TRUE(TDBConnectionSetup(*dm).fStoredValues().HostName.isEmpty());
+    }
+}
