@@ -158,7 +158,8 @@ public:
     // unapplied edits are dropped.
     void pAnwendungschliessen(const TNutzerFenster &fenster);
     // Reopens the program's data on the database sDatabase of the server that
-    // KolmSQLConnectionNew is set to; the settlement is filled anew and edit mode left.
+    // KolmSQLConnectionNew is set to, with the user's row there (made when missing); the
+    // settlement is filled anew and edit mode left.
     void pConnectNew(const QString &sDatabase);
 
     // ---- voting and the order list (DMMainVoting.cpp) ------------------------------------

@@ -34,6 +34,8 @@ void TDataModuleMain::pConnectNew(const QString &sDatabase)
     SQLConnectionZMB.open();
     for (db::ClientDataSet *dataSet : dataSets)
         dataSet->open();
+    // The user logs in on the new database as at start-up: a short name new there gets its row.
+    pNeuerNutzer();
     m_view->pGridFill();
     m_view->pEditfertig();
 }

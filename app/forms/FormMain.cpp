@@ -107,6 +107,8 @@ void TFormMain::pSetUpPages()
     m_pageKarte->setObjectName(QStringLiteral("TabSheetKarte"));
     m_pageStatistik->setObjectName(QStringLiteral("TabSheetStatistik"));
     m_pageEinstellungen->setObjectName(QStringLiteral("TabsheetEinstellungen"));
+    // The user's row of the new database brings its refresh settings, as at login.
+    m_pageEinstellungen->setOnReconnected([this] { m_pageVote->pLoginRefresh(); });
     connect(&pages, &forms::PageControl::OnChanging, this, &TFormMain::PageControlZMBChanging);
     connect(&pages, &forms::PageControl::OnChange, this, &TFormMain::PageControlZMBChange);
 }

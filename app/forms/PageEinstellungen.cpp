@@ -37,6 +37,11 @@ TKolmButton &TPageEinstellungen::KolmButtonVerbinden()
     return *ui->KolmButtonVerbinden;
 }
 
+void TPageEinstellungen::setOnReconnected(std::function<void()> onReconnected)
+{
+    m_onReconnected = std::move(onReconnected);
+}
+
 void TPageEinstellungen::pShown()
 {
     const TConnectionValues stored = m_setup.fStoredValues();
@@ -118,6 +123,8 @@ void TPageEinstellungen::pDefineDatabase()
 void TPageEinstellungen::pConnectNew()
 {
     m_dm.pConnectNew(ui->KolmEditDatabase->text());
+    if (m_onReconnected)
+        m_onReconnected();
 }
 
 void TPageEinstellungen::pSaveConnection()

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class TDataModuleMain;
@@ -30,6 +31,8 @@ public:
     void pShown();
     void KolmButtonVerbindenClick();
     TKolmButton &KolmButtonVerbinden();
+    // Runs once the program's data and the user's row come from the database on the page.
+    void setOnReconnected(std::function<void()> onReconnected);
 
 private:
     // Asks for the new database's name and creates it.
@@ -43,4 +46,5 @@ private:
     std::unique_ptr<Ui::TPageEinstellungen> ui;
     TDataModuleMain &m_dm;
     TDBConnectionSetup m_setup;
+    std::function<void()> m_onReconnected;
 };

@@ -281,3 +281,59 @@ TEST_F(SettingsPageInWindowTest, RefusedSettingsChangeNothing)
         EXPECT_TRUE(TDBConnectionSetup(*dm).fStoredValues().HostName.isEmpty());
     }
 }
+
+// After switching to another database the user works there as after a login there: the user's
+// row exists (made when missing), the vote page shows its refresh settings and keeps
+// refreshing, votes and stars are stored, and the closing writes the window size into it.
+TEST_F(SettingsPageInWindowTest, SwitchingDatabasesLogsTheUserInThere)
+{
+    const struct
+    {
+        const char *name;
+        bool created; // on the page, else already there with the user's own row
+        QString intervall;
+    } cases[] = {{"created on the page", true, "5"}, {"already there", false, "30"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString neu = otherDatabase(c.created ? "_neu" : "_da");
+        if (!c.created) {
+            execAdmin(TDataModuleMain::fsMakeSQLToSeachForDatabases(neu));
+            execAdmin(QStringLiteral("INSERT INTO `%1`.nutzer (Kuerzel, Intervall, "
+                                     "Aktualisierung) VALUES ('ABC', 30, 0)")
+                          .arg(neu));
+        }
+        openSettings();
+        MessageBoxRecorder boxes;
+        boxes.answer(forms::mrYes);
+        InputBoxRecorder inputs;
+        saveAndConnect(serverValues(neu));
+        EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join('\n').toStdString();
+        ASSERT_EQ(dm->SQLConnectionZMB.GetDataBaseName(), neu);
+        EXPECT_EQ(nutzerValueIn(neu, "Kuerzel"), "ABC");
+        TPageVote &votePage = window->PageVote();
+        EXPECT_TRUE(votePage.fbAktualisieren()) << "the flag of the user INI, as at login";
+        EXPECT_EQ(QString::number(votePage.fiIntervall()), c.intervall);
+        votePage.TimerAktualisierungTimer();
+        EXPECT_TRUE(votePage.TimerAktualisierung().isActive());
+
+        execAdmin(QStringLiteral("INSERT INTO `%1`.anbieter (ID, Name) VALUES (1, 'Imbiss'); "
+                                 "INSERT INTO `%1`.gerichte (ID, Gerichtname, Preis, Anbieter_ID) "
+                                 "VALUES (2, 'Currywurst', 4.50, 1)")
+                      .arg(neu));
+        dm->ClientDataSetAnbieter.refresh();
+        clickTab(window->PageKarte());
+        ASSERT_TRUE(dm->ClientDataSetAnbieter.locate("ID", {db::Value(qint64(1))}));
+        ASSERT_TRUE(dm->ClientDataSetGerichte.locate("ID", {db::Value(qint64(2))}));
+        boxes.clear();
+        dm->pVoten("ABC", QString(), 2, 1);
+        dm->pFavoritsetzen(true, true);
+        EXPECT_EQ(boxes.count(), 0) << boxes.last().text.toStdString();
+        EXPECT_EQ(queryAdminValue(QStringLiteral("SELECT COUNT(*) FROM `%1`.vote").arg(neu)), "1");
+        EXPECT_EQ(queryAdminValue(QStringLiteral("SELECT Favorit FROM `%1`.favoriten").arg(neu)),
+                  "1");
+
+        window->resize(1300, 800);
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(nutzerValueIn(neu, "Fenster_Breite"), "1300");
+    }
+}
