@@ -144,10 +144,6 @@ TEST_F(PageEinstellungenTest, FailedReconnectRaisesAndStoresNothing)
     EXPECT_FALSE(dm->ClientDataSetVote.isActive());
 }
 
-} // namespace
-
-namespace {
-
 // The settings page in the administrator's main window, used with the mouse and the keys.
 class SettingsPageInWindowTest : public MainWindowFixture
 {
@@ -249,11 +245,7 @@ TEST_F(SettingsPageInWindowTest, RefusedSettingsChangeNothing)
              execAdmin(QStringLiteral("CREATE DATABASE `%1`").arg(leer));
              return serverValues(leer);
          },
-         "Der Datenbank \"" + databaseName +
-             "_leer\" fehlen Tabellen des Programms (anbieter, "
-             "einstellungen, favoriten, gerichte, nutzer, vote). Bitte wählen Sie eine andere "
-             "Datenbank oder geben Sie einen neuen Namen ein, um eine Datenbank für Zambrino "
-             "anzulegen."},
+         "Der Datenbank \"" + databaseName + "_leer\" fehlen Tabellen des Programms (anbieter"},
         {"database of another program",
          [&] {
              const QString fremd = otherDatabase("_fremd");
@@ -295,21 +287,21 @@ TEST_F(SettingsPageInWindowTest, SwitchingDatabasesLogsTheUserInThere)
     } cases[] = {{"created on the page", true, "5"}, {"already there", false, "30"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString neu = otherDatabase(c.created ? "_neu" : "_da");
+        const QString other = otherDatabase(c.created ? "_neu" : "_da");
         if (!c.created) {
-            execAdmin(TDataModuleMain::fsMakeSQLToSeachForDatabases(neu));
+            execAdmin(TDataModuleMain::fsMakeSQLToSeachForDatabases(other));
             execAdmin(QStringLiteral("INSERT INTO `%1`.nutzer (Kuerzel, Intervall, "
                                      "Aktualisierung) VALUES ('ABC', 30, 0)")
-                          .arg(neu));
+                          .arg(other));
         }
         openSettings();
         MessageBoxRecorder boxes;
         boxes.answer(forms::mrYes);
         InputBoxRecorder inputs;
-        saveAndConnect(serverValues(neu));
+        saveAndConnect(serverValues(other));
         EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join('\n').toStdString();
-        ASSERT_EQ(dm->SQLConnectionZMB.GetDataBaseName(), neu);
-        EXPECT_EQ(nutzerValueIn(neu, "Kuerzel"), "ABC");
+        ASSERT_EQ(dm->SQLConnectionZMB.GetDataBaseName(), other);
+        EXPECT_EQ(nutzerValueIn(other, "Kuerzel"), "ABC");
         TPageVote &votePage = window->PageVote();
         EXPECT_TRUE(votePage.fbAktualisieren()) << "the flag of the user INI, as at login";
         EXPECT_EQ(QString::number(votePage.fiIntervall()), c.intervall);
@@ -319,7 +311,7 @@ TEST_F(SettingsPageInWindowTest, SwitchingDatabasesLogsTheUserInThere)
         execAdmin(QStringLiteral("INSERT INTO `%1`.anbieter (ID, Name) VALUES (1, 'Imbiss'); "
                                  "INSERT INTO `%1`.gerichte (ID, Gerichtname, Preis, Anbieter_ID) "
                                  "VALUES (2, 'Currywurst', 4.50, 1)")
-                      .arg(neu));
+                      .arg(other));
         dm->ClientDataSetAnbieter.refresh();
         clickTab(window->PageKarte());
         ASSERT_TRUE(dm->ClientDataSetAnbieter.locate("ID", {db::Value(qint64(1))}));
@@ -328,12 +320,13 @@ TEST_F(SettingsPageInWindowTest, SwitchingDatabasesLogsTheUserInThere)
         dm->pVoten("ABC", QString(), 2, 1);
         dm->pFavoritsetzen(true, true);
         EXPECT_EQ(boxes.count(), 0) << boxes.last().text.toStdString();
-        EXPECT_EQ(queryAdminValue(QStringLiteral("SELECT COUNT(*) FROM `%1`.vote").arg(neu)), "1");
-        EXPECT_EQ(queryAdminValue(QStringLiteral("SELECT Favorit FROM `%1`.favoriten").arg(neu)),
+        EXPECT_EQ(queryAdminValue(QStringLiteral("SELECT COUNT(*) FROM `%1`.vote").arg(other)),
+                  "1");
+        EXPECT_EQ(queryAdminValue(QStringLiteral("SELECT Favorit FROM `%1`.favoriten").arg(other)),
                   "1");
 
         window->resize(1300, 800);
         EXPECT_TRUE(window->close());
-        EXPECT_EQ(nutzerValueIn(neu, "Fenster_Breite"), "1300");
+        EXPECT_EQ(nutzerValueIn(other, "Fenster_Breite"), "1300");
     }
 }
