@@ -312,7 +312,6 @@ TEST_F(SettingsPageInWindowTest, SwitchingDatabasesLogsTheUserInThere)
                                  "INSERT INTO `%1`.gerichte (ID, Gerichtname, Preis, Anbieter_ID) "
                                  "VALUES (2, 'Currywurst', 4.50, 1)")
                       .arg(other));
-        dm->ClientDataSetAnbieter.refresh();
         clickTab(window->PageKarte());
         ASSERT_TRUE(dm->ClientDataSetAnbieter.locate("ID", {db::Value(qint64(1))}));
         ASSERT_TRUE(dm->ClientDataSetGerichte.locate("ID", {db::Value(qint64(2))}));
