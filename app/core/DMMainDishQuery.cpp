@@ -1,5 +1,6 @@
 #include "app/core/DMMain.h"
 
+#include "app/core/MissingReference.h"
 #include "platform/core/Abort.h"
 #include "platform/db/DatabaseError.h"
 
@@ -234,9 +235,14 @@ constexpr int incorrectStringValue = 1366;
 
 QString fsReconcileLead(const db::ClientDataSet::ReconcileError &error)
 {
+    const QString nichtGespeichert = QStringLiteral("\nDie Änderungen wurden nicht gespeichert.");
     if (error.code == incorrectStringValue)
         return QStringLiteral("Der Text enthält Zeichen, die die Datenbank nicht speichern kann "
-                              "(zum Beispiel Emojis).\nDie Änderungen wurden nicht gespeichert.");
+                              "(zum Beispiel Emojis).") +
+               nichtGespeichert;
+    const TFehlenderBezug bezug = fFehlenderBezug(db::DatabaseError(error.code, error.message));
+    if (bezug != TFehlenderBezug::Keiner)
+        return fsFehlenderBezug(bezug) + nichtGespeichert;
     return error.message;
 }
 

@@ -1,12 +1,11 @@
 #include "app/core/DMMain.h"
 
+#include "app/core/MissingReference.h"
 #include "app/core/TransactionRunner.h"
 #include "base/Clipper.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/forms/MessageDialog.h"
 #include "platform/ini/IniFile.h"
-
-#include <mysqld_error.h>
 
 #include <QRandomGenerator>
 
@@ -102,10 +101,10 @@ void TDataModuleMain::pFavoritsetzen(bool bClick, bool bFavoritChecked)
             });
     } catch (const db::DatabaseError &error) {
         // Another workstation deleted the dish since this one read the menu.
-        if (error.code() != ER_NO_REFERENCED_ROW_2)
-            throw;
-        KolmMessageDlg(QStringLiteral("Das Gericht wurde inzwischen gelöscht."), forms::mtError,
-                       {forms::mbOK}, 0, 0, QStringLiteral("Fehler"));
+        if (fFehlenderBezug(error) != TFehlenderBezug::Gericht)
+            pMitFehlendemBezugWeiterwerfen(error);
+        KolmMessageDlg(fsFehlenderBezug(TFehlenderBezug::Gericht), forms::mtError, {forms::mbOK}, 0,
+                       0, QStringLiteral("Fehler"));
     }
     ClientDataSetFav.open();
     ClientDataSetStatistik.close();

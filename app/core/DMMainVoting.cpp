@@ -1,11 +1,10 @@
 #include "app/core/DMMain.h"
 
+#include "app/core/MissingReference.h"
 #include "app/core/TransactionRunner.h"
 #include "base/Clipper.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/forms/MessageDialog.h"
-
-#include <mysqld_error.h>
 
 #include <QDate>
 
@@ -15,8 +14,7 @@
 
 namespace {
 
-// The server's numbers for a row that a foreign key refuses (here: a dish deleted meanwhile)
-// and for a text the column's character set cannot hold.
+// The server's number for a text the column's character set cannot hold.
 constexpr int incorrectStringValue = 1366;
 
 const QString veraltetFrage =
@@ -28,17 +26,16 @@ const QString nurEineZeile = QStringLiteral("ORDER BY ID LIMIT 1");
 
 const QString nichtGespeichert = QStringLiteral("\nIhr Vote wurde nicht gespeichert.");
 
-// The German message for a vote the database refused for its content; empty for other errors.
+// The German message for a vote the database refused for its content, a dish deleted
+// meanwhile among it; empty for other errors.
 QString fsAbgelehnt(const db::DatabaseError &error)
 {
-    switch (error.code()) {
-    case ER_NO_REFERENCED_ROW_2:
-        return QStringLiteral("Das Gericht wurde inzwischen gelöscht.") + nichtGespeichert;
-    case incorrectStringValue:
+    if (fFehlenderBezug(error) == TFehlenderBezug::Gericht)
+        return fsFehlenderBezug(TFehlenderBezug::Gericht) + nichtGespeichert;
+    if (error.code() == incorrectStringValue)
         return QStringLiteral("Die Anmerkungen enthalten Zeichen, die die Datenbank nicht "
                               "speichern kann.") +
                nichtGespeichert;
-    }
     return QString();
 }
 
@@ -108,16 +105,19 @@ void neuLaden(TDataModuleMain &dm)
 }
 
 // Runs the storing work, then reloads. A vote the database refuses for its content is
-// reported once the list shows what is really stored; other errors go on.
+// reported once the list shows what is really stored; other errors go on to the error report
+// after the reload too, so that the list stays usable. A lost connection ends the program.
 template <typename Work, typename Reload> void speichern(Work work, Reload reload)
 {
     try {
         work();
+    } catch (const db::EOleException &) {
+        throw;
     } catch (const db::DatabaseError &error) {
+        reload();
         const QString sMeldung = fsAbgelehnt(error);
         if (sMeldung.isEmpty())
-            throw;
-        reload();
+            pMitFehlendemBezugWeiterwerfen(error);
         KolmMessageDlg(sMeldung, forms::mtError, {forms::mbOK}, 0, 0, QStringLiteral("Fehler"));
         return;
     }

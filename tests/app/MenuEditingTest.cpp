@@ -110,6 +110,25 @@ TEST_F(MenuEditingTest, SavingADishDeletedMeanwhileIsRefused)
               QStringLiteral("Margherita"));
 }
 
+// Another workstation deleted the provider meanwhile: a new dish for it is refused, and the
+// report says so in German.
+TEST_F(MenuEditingTest, ANewDishForAProviderDeletedMeanwhileIsRefusedInGerman)
+{
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    selectProvider(*dm, QStringLiteral("Pizzeria"));
+    otherWorkstation().exec(QStringLiteral("DELETE FROM gerichte"));
+    otherWorkstation().exec(QStringLiteral("DELETE FROM anbieter"));
+    dm->pGerichtNeu();
+    dm->ClientDataSetGerichte.fieldByName(u"GERICHTNAME").setText(QStringLiteral("Funghi"));
+    EXPECT_FALSE(dm->fbGerichtSpeichern());
+    ASSERT_EQ(reportedErrors.size(), 1);
+    EXPECT_TRUE(reportedErrors.first().startsWith(
+        QStringLiteral("Der Anbieter wurde inzwischen gelöscht.\nDie Änderungen wurden nicht "
+                       "gespeichert.|")))
+        << reportedErrors.first().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM gerichte")), QStringLiteral("0"));
+}
+
 TEST_F(MenuEditingTest, DishInTheFavouritesViewCannotBeEdited)
 {
     addFavourite(QStringLiteral("ABC"), margherita, 0, 1);

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -294,6 +295,35 @@ TEST_F(VotingTest, VoteForADishDeletedMeanwhileIsReportedAndChangesNothing)
     EXPECT_TRUE(dm->ClientDataSetFav.isActive());
     EXPECT_EQ(view.calls, QStringList{"pGridFill"});
     EXPECT_TRUE(reportedErrors.isEmpty());
+}
+
+// Only a dish deleted meanwhile is reported as such. A vote or a star that the database refuses
+// for another missing row (here the user's own, gone from the database) goes on to the error
+// report, saying in German what is missing; the list stays open.
+TEST_F(VotingTest, AWriteRefusedForAMissingUserGoesToTheErrorReportInGerman)
+{
+    const std::function<void(TDataModuleMain &)> writes[] = {
+        [this](TDataModuleMain &dm) { dm.pVoten("ABC", "", pizza, 2); },
+        [](TDataModuleMain &dm) { dm.pFavoritsetzen(false, false); }};
+    auto dm = openedDataModule("ABC");
+    ASSERT_TRUE(dm->ClientDataSetAnbieter.locate("NAME", {QStringLiteral("Pizzeria")}));
+    ASSERT_TRUE(dm->ClientDataSetGerichte.locate("ID", {db::Value(qint64(pizza))}));
+    otherWorkstation().exec("DELETE FROM nutzer WHERE Kuerzel = 'ABC'");
+    MessageBoxRecorder boxes;
+    for (const auto &write : writes) {
+        try {
+            write(*dm);
+            ADD_FAILURE() << "nothing went to the error report";
+        } catch (const db::DatabaseError &error) {
+            EXPECT_TRUE(error.message().startsWith(
+                QStringLiteral("Ihr Kürzel ist in dieser Datenbank nicht (mehr) angelegt.")))
+                << error.message().toStdString();
+        }
+    }
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_TRUE(votes().isEmpty());
+    EXPECT_EQ(counterRows("ABC", pizza), 0);
+    EXPECT_TRUE(dm->ClientDataSetVote.isActive());
 }
 
 TEST_F(VotingTest, RemarksAreStoredAndShownExactly)
