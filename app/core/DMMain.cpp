@@ -1,5 +1,6 @@
 #include "app/core/DMMain.h"
 
+#include "app/core/TransactionRunner.h"
 #include "base/ClipperSQL.h"
 #include "base/StoredPassword.h"
 #include "platform/db/DatabaseError.h"
@@ -115,7 +116,7 @@ void TDataModuleMain::pNeuerNutzer()
     ClientDataSetNutzer.close();
     SQLQueryNutzerhinzu.params().byName(u"Kuerzel").setText(Kuerzel);
     try {
-        SQLQueryNutzerhinzu.exec();
+        TTransactionRunner::pRunAlone(SQLConnectionZMB, [this] { SQLQueryNutzerhinzu.exec(); });
     } catch (const db::DatabaseError &error) {
         // Another workstation logged in the same new short name first: its row is ours.
         if (error.code() != duplicateKey)

@@ -1,5 +1,7 @@
 #include "app/core/DMMain.h"
 
+#include "app/core/TransactionRunner.h"
+
 #include <initializer_list>
 
 void TDataModuleMain::pAnwendungschliessen(const TNutzerFenster &fenster)
@@ -14,7 +16,7 @@ void TDataModuleMain::pAnwendungschliessen(const TNutzerFenster &fenster)
     params.byName(u"Breite").setInteger(fenster.iBreite);
     params.byName(u"Intervall").setInteger(fenster.iIntervall);
     params.byName(u"Akt").setInteger(fenster.bAktualisierung ? 1 : 0);
-    SQLQueryUniversal.exec();
+    TTransactionRunner::pRunAlone(SQLConnectionZMB, [this] { SQLQueryUniversal.exec(); });
     ClientDataSetNutzer.open();
 }
 

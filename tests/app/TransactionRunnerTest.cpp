@@ -4,8 +4,7 @@
 
 #include "platform/db/DatabaseError.h"
 
-#include <QElapsedTimer>
-
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -24,25 +23,22 @@ protected:
             .at(1)
             .toInteger();
     }
-    // Waits until the session's transaction waits for a row lock.
-    static bool waitsForALock(TKolmSQLConnection &connection, unsigned long session)
+    // Runs write while the other workstation holds the user's row in a transaction that it
+    // commits once write waits for it a second time, after the server gave the first wait up
+    // (it lets the data module's session wait one second).
+    void whileTheUsersRowIsHeld(TDataModuleMain &dm, const QString &hold,
+                                const std::function<void()> &write)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 5000) {
-            for (const auto &row :
-                 connection
-                     .select(QStringLiteral("SELECT trx_state, trx_mysql_thread_id FROM "
-                                            "information_schema.INNODB_TRX"))
-                     .rows)
-                if (row.at(0).toText() == QStringLiteral("LOCK WAIT") &&
-                    row.at(1).toInteger() == qint64(session))
-                    return true;
-            // The server reads the transactions anew only when they were not asked for within
-            // the last tenth of a second.
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        }
-        return false;
+        dm.SQLConnectionZMB.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+        TKolmSQLConnection &b = otherWorkstation();
+        b.S_StartTransaction();
+        b.exec(hold);
+        const unsigned long session = dm.SQLConnectionZMB.sessionId();
+        std::jthread holder([&] {
+            waitingTransaction(b, session, waitingTransaction(b, session));
+            b.S_Commit();
+        });
+        EXPECT_NO_THROW(write());
     }
 };
 
@@ -215,4 +211,28 @@ TEST_F(TransactionRunnerTest, DishSavingGivenUpInADeadlockIsAppliedAgain)
     EXPECT_EQ(gerichte.changeCount(), 0);
     EXPECT_EQ(boxes.count(), 0);
     EXPECT_TRUE(reportedErrors.isEmpty());
+}
+
+// The closing write of the window size and the new user's row are given up by the server while
+// another workstation holds the row, and run again like every other write.
+TEST_F(TransactionRunnerTest, TheClosingWriteIsRunAgainAfterALockWaitTimeout)
+{
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    whileTheUsersRowIsHeld(
+        *dm, QStringLiteral("SELECT Kuerzel FROM nutzer WHERE Kuerzel = 'ABC' FOR UPDATE"), [&] {
+            dm->pAnwendungschliessen({800, 1300, 9, true});
+        });
+    EXPECT_EQ(value(QStringLiteral("SELECT CONCAT_WS(' ', Fenster_Hoehe, Fenster_Breite, "
+                                   "Intervall, Aktualisierung) FROM nutzer"))
+                  .toText(),
+              QStringLiteral("800 1300 9 1"));
+}
+
+TEST_F(TransactionRunnerTest, TheNewUsersRowIsMadeAgainAfterALockWaitTimeout)
+{
+    auto dm = connectedDataModule();
+    whileTheUsersRowIsHeld(*dm, QStringLiteral("INSERT INTO nutzer (Kuerzel) VALUES ('ABC')"),
+                           [&] { dm->pLogin(QStringLiteral("ABC")); });
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM nutzer")).toInteger(), 1);
+    EXPECT_EQ(dm->ClientDataSetNutzer.fieldByName(u"Kuerzel").text(), QStringLiteral("ABC"));
 }

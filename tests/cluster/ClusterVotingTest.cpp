@@ -3,9 +3,6 @@
 
 #include "platform/db/DatabaseError.h"
 
-#include <QElapsedTimer>
-
-#include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -13,25 +10,6 @@
 namespace {
 
 using ClusterVotingTest = ClusterFixture;
-
-// Waits until the session's transaction waits for a row lock. The server reads its list of
-// transactions anew only when it was not asked for within the last tenth of a second.
-bool waitsForALock(TKolmSQLConnection &connection, unsigned long session)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 10000) {
-        for (const auto &row : connection
-                                   .select(QStringLiteral("SELECT trx_state, trx_mysql_thread_id "
-                                                          "FROM information_schema.INNODB_TRX"))
-                                   .rows)
-            if (row.at(0).toText() == QStringLiteral("LOCK WAIT") &&
-                row.at(1).toInteger() == qint64(session))
-                return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
-    return false;
-}
 
 } // namespace
 
