@@ -17,6 +17,7 @@
 namespace {
 
 const QString minimumDriverVersion = QStringLiteral("3.1.0.0");
+constexpr int unknownSystemVariable = 1193; // ER_UNKNOWN_SYSTEM_VARIABLE
 
 // The values the stored settings carry, and the only ones read back from an INI section.
 const QStringList connectionValueNames = {QStringLiteral("HostName"), QStringLiteral("DataBase"),
@@ -113,6 +114,21 @@ void TKolmSQLConnection::MyAfterConnect()
     exec(QStringLiteral("SET SQL_BIG_SELECTS = 1"));
     exec(QStringLiteral("SET SQL_QUOTE_SHOW_CREATE = 0"));
     exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    pAskForCausalReads();
+}
+
+void TKolmSQLConnection::pAskForCausalReads()
+{
+    // A node of a Galera cluster answers by default before it has applied what other nodes
+    // committed and reported: an emptied list could miss a vote stored elsewhere a moment ago.
+    // Every kind of statement (reads, changes, inserts, SHOW) waits for that instead. Servers
+    // without such a cluster do not know the variable.
+    try {
+        exec(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
+    } catch (const db::DatabaseError &error) {
+        if (error.code() != unknownSystemVariable)
+            throw;
+    }
 }
 
 bool TKolmSQLConnection::fTestConnection()

@@ -11,7 +11,8 @@ class Registry;
 }
 
 // The program's database connection: after every connect it checks the client library's
-// version and sets the session up (big selects, unquoted CREATE statements, read committed).
+// version and sets the session up (big selects, unquoted CREATE statements, read committed,
+// and on a node of a Galera cluster causal reads).
 // It tests its settings on a temporary copy, wraps transactions, and answers questions about
 // tables. Table and database names that go into a statement's text are checked and quoted;
 // values travel as parameters.
@@ -84,6 +85,7 @@ protected:
 
 private:
     void MyAfterConnect();
+    void pAskForCausalReads();
     template <typename Operation> void retriedOnNewSession(Operation operation);
     void writeIniSection(ini::IniFile &aIni, const QString &sSection, bool scrambleAll);
     void readIniSection(ini::IniFile &aIni, const QString &sSection, bool unscrambleAll);

@@ -129,7 +129,8 @@ public:
     // The current vote row's date as text, empty on an empty list; today's date as text.
     QString fsVoteDatum() const;
     static QString fsHeute();
-    // Inside a transaction: locks the user's row in nutzer until the transaction ends.
+    // Inside a transaction: locks the user's row in nutzer until the transaction ends. Every
+    // change of the user's counters, votes and favourite flags holds it.
     void pSperreNutzer(const QString &sKuerzel);
     // The settlement of every vote in table vote, listed or ordered: one row per provider and
     // short name, in the server's order of the groups.
@@ -173,7 +174,7 @@ public:
     void pVoteUpdate(const QString &sKuerzel, const QString &sOldOptionen, const QString &sOption,
                      int iGericht_ID, int iVoteID, int iAnzahl);
     // Deletes the current vote row if it still exists with its voter and dish, and then lowers
-    // that voter's counter for the dish by one.
+    // that voter's counter for the dish by one, holding the voter's lock.
     void pVotedelete();
     // Empties the whole list; vote IDs are never used again.
     void pListeleeren();
@@ -226,7 +227,7 @@ public:
     int fiSortierungLesen(const QString &sID) const;
     void pSortierungSpeichern(const QString &sID, TSortierung sortierung) const;
     // Deletes the user's favourites row of the current statistics row's dish (its counter and
-    // flag) without asking; refreshes the statistics and the dishes.
+    // flag) without asking, holding the user's lock; refreshes the statistics and the dishes.
     void StatistikLschenClick();
     // ---- printing, PDF export and sending (DMMainPrinting.cpp) -----------------------------
     // A vote as a printed or sent order list showed it.

@@ -147,13 +147,18 @@ void TDataModuleMain::pSortierungSpeichern(const QString &sID, TSortierung sorti
 
 void TDataModuleMain::StatistikLschenClick()
 {
-    SQLQueryUniversal.setSql(
-        QStringLiteral(" DELETE FROM favoriten WHERE Nutzer_Kuerzel = :Nutzer_Kuerzel AND "
-                       "Gerichte_ID = :Gerichte_ID"));
-    db::Params &params = SQLQueryUniversal.params();
-    params.byName(u"Nutzer_Kuerzel").setText(ClientDataSetNutzer.fieldByName(u"Kuerzel").text());
-    params.byName(u"Gerichte_ID").setInteger(statistikGerichtID(ClientDataSetStatistik));
-    TTransactionRunner::pRunAlone(SQLConnectionZMB, [this] { SQLQueryUniversal.exec(); });
+    const QString sKuerzel = ClientDataSetNutzer.fieldByName(u"Kuerzel").text();
+    const qint64 iGerichtID = statistikGerichtID(ClientDataSetStatistik);
+    TTransactionRunner(SQLConnectionZMB, TTransactionRunner::TBrackets::Plain).pRun([&] {
+        pSperreNutzer(sKuerzel);
+        SQLQueryUniversal.setSql(
+            QStringLiteral(" DELETE FROM favoriten WHERE Nutzer_Kuerzel = :Nutzer_Kuerzel AND "
+                           "Gerichte_ID = :Gerichte_ID"));
+        db::Params &params = SQLQueryUniversal.params();
+        params.byName(u"Nutzer_Kuerzel").setText(sKuerzel);
+        params.byName(u"Gerichte_ID").setInteger(iGerichtID);
+        SQLQueryUniversal.exec();
+    });
     refreshIfOpen(ClientDataSetStatistik);
     refreshIfOpen(ClientDataSetGerichte);
 }

@@ -65,30 +65,24 @@ bool fbVeraltetBestaetigt()
     return forms::showMessageDialog(request) == forms::mrYes;
 }
 
+// Under the user's lock. The row may be gone since this workstation read its lists, and on a
+// cluster even while this transaction runs ("Löschen" on another node, applied here meanwhile):
+// so the counter is raised where a row still is, and a row is made where none is left.
 void zaehlerErhoehen(TDataModuleMain &dm, const QString &sKuerzel, int iGericht_ID, int iAnzahl)
 {
-    db::Query &query = dm.SQLQueryUniversal;
     const auto bind = [&](db::Params &params) {
         params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
         params.byName(u"Kuerzel").setText(sKuerzel);
-        if (db::Param *add = params.find(u"AddZaehler"))
-            add->setInteger(iAnzahl);
+        params.byName(u"AddZaehler").setInteger(iAnzahl);
     };
-    query.close();
-    query.setSql(QStringLiteral(" SELECT ID FROM favoriten WHERE Gerichte_ID = :Gerichte_ID AND "
-                                "Nutzer_Kuerzel = :Kuerzel"));
-    bind(query.params());
-    query.open();
-    const bool vorhanden = query.recordCount() > 0;
-    query.close();
-    if (vorhanden)
-        execWith(query,
+    const quint64 erhoeht =
+        execWith(dm.SQLQueryUniversal,
                  QStringLiteral(" UPDATE favoriten SET Zaehler = Zaehler + :AddZaehler WHERE "
                                 "Gerichte_ID = :Gerichte_ID AND Nutzer_Kuerzel = :Kuerzel ") +
                      nurEineZeile,
                  bind);
-    else
-        execWith(query,
+    if (erhoeht == 0)
+        execWith(dm.SQLQueryUniversal,
                  QStringLiteral(" INSERT INTO favoriten (Nutzer_Kuerzel,Gerichte_ID,Zaehler) "
                                 "VALUES (:Kuerzel, :Gerichte_ID, :AddZaehler)"),
                  bind);
@@ -246,6 +240,7 @@ void TDataModuleMain::pVotedelete()
     const qint64 iGericht_ID = ClientDataSetVote.fieldByName(u"Gerichte_ID").toInteger();
     ClientDataSetVote.close();
     inTransaction(SQLConnectionZMB, [&] {
+        pSperreNutzer(sKuerzel);
         // The vote may be gone already; then its voter's counter was lowered with it.
         const quint64 geloescht = execWith(
             SQLQueryUniversal,

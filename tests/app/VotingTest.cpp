@@ -274,6 +274,56 @@ TEST_F(VotingTest, ConcurrentFirstVotesOfOneUserShareOneCounterRow)
     EXPECT_EQ(counter("ABC", pizza), 5);
 }
 
+// The counter row goes between the vote's look at it and its raise, as "Löschen" of the same
+// short name on another server of a cluster, which the user's lock here does not hold back,
+// does: the other workstation's deletion holds the row until the vote waits for it. The vote's
+// portions then start a new counter; the old way raised nothing and lost them.
+TEST_F(VotingTest, AVoteWhoseCounterRowGoesMeanwhileStartsANewCounter)
+{
+    addFavourite("ABC", pizza, 4, 1);
+    auto dm = openedDataModule("ABC");
+    TKolmSQLConnection &b = otherWorkstation();
+    b.S_StartTransaction();
+    b.exec("DELETE FROM favoriten WHERE Nutzer_Kuerzel = 'ABC'");
+    const unsigned long voting = dm->SQLConnectionZMB.sessionId();
+    std::jthread other([&] {
+        waitsForALock(b, voting);
+        b.S_Commit();
+    });
+    dm->pVoten("ABC", "", pizza, 3);
+    other.join();
+    EXPECT_EQ(counter("ABC", pizza), 3);
+    EXPECT_EQ(counterRows("ABC", pizza), 1);
+}
+
+// "Löschen" and deleting a vote change the user's counter: they wait while another workstation
+// of the user holds the user's lock, as a vote does, so that none of them acts on a counter row
+// the other is just changing.
+TEST_F(VotingTest, LoeschenAndDeletingAVoteWaitForTheUsersLock)
+{
+    const std::function<void(TDataModuleMain &)> writes[] = {
+        [](TDataModuleMain &dm) { dm.StatistikLschenClick(); },
+        [](TDataModuleMain &dm) { dm.pVotedelete(); }};
+    for (const auto &write : writes) {
+        otherWorkstation().exec("DELETE FROM vote");
+        otherWorkstation().exec("DELETE FROM favoriten");
+        addFavourite("ABC", pizza, 4, 0);
+        addVote("ABC", pizza, 1, "");
+        auto dm = openedDataModule("ABC");
+        TKolmSQLConnection &b = otherWorkstation();
+        b.S_StartTransaction();
+        b.exec("SELECT Kuerzel FROM nutzer WHERE Kuerzel = 'ABC' FOR UPDATE");
+        bool waited = false;
+        std::jthread other([&] {
+            waited = waitsForALock(b, dm->SQLConnectionZMB.sessionId());
+            b.S_Commit();
+        });
+        write(*dm);
+        other.join();
+        EXPECT_TRUE(waited);
+    }
+}
+
 TEST_F(VotingTest, VoteForADishDeletedMeanwhileIsReportedAndChangesNothing)
 {
     addFavourite("ABC", pasta, 1, 0);

@@ -48,10 +48,11 @@ TEST_F(KolmSQLConnectionTest, setsUpEverySessionAfterTheDriverCheck)
     stopGeneralLog();
     EXPECT_EQ(loggedCommands(connection.sessionId()),
               "SET SQL_BIG_SELECTS = 1|SET SQL_QUOTE_SHOW_CREATE = 0|SET SESSION TRANSACTION "
-              "ISOLATION LEVEL READ COMMITTED");
+              "ISOLATION LEVEL READ COMMITTED|SET SESSION wsrep_sync_wait = 15");
     EXPECT_EQ(sessionValue(QStringLiteral("@@SESSION.sql_big_selects")), "1");
     EXPECT_EQ(sessionValue(QStringLiteral("@@SESSION.sql_quote_show_create")), "0");
     EXPECT_EQ(sessionValue(QStringLiteral("@@SESSION.tx_isolation")), "READ-COMMITTED");
+    EXPECT_EQ(sessionValue(QStringLiteral("@@SESSION.wsrep_sync_wait")), "15");
 }
 
 TEST_F(KolmSQLConnectionTest, aTooOldClientLibraryFailsTheConnectWithoutSessionSettings)

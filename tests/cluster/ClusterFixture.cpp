@@ -77,3 +77,54 @@ void ClusterFixture::waitUntilApplied(int n)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
+
+std::unique_ptr<TKolmSQLConnection> ClusterFixture::watcherOn(int n) const
+{
+    auto watcher = connectionTo(n);
+    watcher->exec(QStringLiteral("SET SESSION wsrep_sync_wait = 0"));
+    return watcher;
+}
+
+std::unique_ptr<TKolmSQLConnection>
+ClusterFixture::holdOutsideReplication(int n, const QString &lockingSelect)
+{
+    auto holder = connectionTo(n);
+    holder->exec(QStringLiteral("SET SESSION wsrep_on = 0"));
+    holder->startTransaction(db::IsolationLevel::ReadCommitted);
+    holder->select(lockingSelect);
+    return holder;
+}
+
+void ClusterFixture::waitForAnApplier(int n, const QString &condition)
+{
+    auto watcher = watcherOn(n);
+    const QString applier = QStringLiteral(
+        "SELECT COUNT(*) FROM information_schema.INNODB_TRX t JOIN information_schema.PROCESSLIST "
+        "p ON p.ID = t.trx_mysql_thread_id WHERE p.USER = 'system user' AND ");
+    QElapsedTimer waited;
+    waited.start();
+    // The server reads its list of transactions anew at most every tenth of a second.
+    while (watcher->select(applier + condition).rows.at(0).at(0).toInteger() == 0) {
+        ASSERT_LT(waited.elapsed(), 10000)
+            << "no applier of node " << n << " is " << condition.toStdString();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+}
+
+bool ClusterFixture::heldUpInAStatement(int n, unsigned long session)
+{
+    auto watcher = watcherOn(n);
+    db::Params params;
+    params.add(QStringLiteral("Session")).setInteger(qint64(session));
+    const QString heldUp = QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                          "WHERE ID = :Session AND COMMAND <> 'Sleep' AND "
+                                          "TIME_MS >= 300");
+    QElapsedTimer waited;
+    waited.start();
+    while (watcher->select(heldUp, params).rows.at(0).at(0).toInteger() == 0) {
+        if (waited.elapsed() > 10000)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}

@@ -24,4 +24,20 @@ protected:
     // Waits until node n has applied every write set node 1 has committed: what the other
     // workstations' next refresh, seconds later, finds.
     void waitUntilApplied(int n);
+
+    // Makes node n lag: a session of that node outside replication (its locks are the node's
+    // own, which no write set from another node pushes aside) holds the rows of the locking
+    // select. The node applies nothing that needs them, nor anything after it, until the
+    // session rolls back.
+    std::unique_ptr<TKolmSQLConnection> holdOutsideReplication(int n, const QString &lockingSelect);
+    // Waits until a transaction of node n's appliers is as the condition on
+    // information_schema.INNODB_TRX (as t) says: for instance waiting for such rows.
+    void waitForAnApplier(int n, const QString &condition);
+    // Whether the session on node n is held up in a statement (by a lock, or waiting for its
+    // node to catch up), waiting at most ten seconds.
+    bool heldUpInAStatement(int n, unsigned long session);
+
+private:
+    // A connection to node n that does not wait for the node to catch up.
+    std::unique_ptr<TKolmSQLConnection> watcherOn(int n) const;
 };

@@ -73,3 +73,61 @@ TEST_F(ClusterVotingTest, AVoteStoredOnOneNodeShowsOnAnotherNodesListAtTheNextRe
     EXPECT_EQ(watcher->ClientDataSetVote.fieldByName(u"Optionen").text(), QStringLiteral("scharf"));
     EXPECT_EQ(watcher->ClientDataSetVote.fieldByName(u"Anzahl").toInteger(), 2);
 }
+
+// Node 1 lags behind, its appliers held up by a provider row (changed on node 2 just before):
+// "Löschen" of the short name on node 2 has removed the counter row and returned, and node 1 has
+// applied the deletion but not yet committed it. A vote of the short name on node 1 must then
+// count its portions on a new row. The old way saw the row, waited for it, found it gone,
+// raised nothing and counted the portions nowhere.
+TEST_F(ClusterVotingTest, AVoteOnALaggingNodeCountsItsPortionsAfterLoeschenElsewhere)
+{
+    addFavourite(QStringLiteral("ABC"), pizza, 4, 1);
+    auto voter = openedDataModuleOn(1, QStringLiteral("ABC"));
+    auto loescher = openedDataModuleOn(2, QStringLiteral("ABC"));
+    auto lag = holdOutsideReplication(1, QStringLiteral("SELECT ID FROM anbieter FOR UPDATE"));
+    connectionTo(2)->exec(QStringLiteral("UPDATE anbieter SET TelNr = '0711'"));
+    loescher->StatistikLschenClick();
+    waitForAnApplier(1, QStringLiteral("t.trx_rows_modified > 0"));
+    const unsigned long voting = voter->SQLConnectionZMB.sessionId();
+    std::jthread catchUp([&] {
+        EXPECT_TRUE(heldUpInAStatement(1, voting));
+        lag->rollback();
+    });
+    MessageBoxRecorder boxes;
+    voter->pVoten(QStringLiteral("ABC"), QString(), pizza, 3);
+    catchUp.join();
+    EXPECT_EQ(counter(QStringLiteral("ABC"), pizza), 3);
+    EXPECT_EQ(counterRows(QStringLiteral("ABC"), pizza), 1);
+    EXPECT_EQ(boxes.count(), 0);
+}
+
+// Node 3 lags behind, its appliers held up by the voter's row (changed on node 1 just before,
+// as the closing of the voter's other window does): a vote stored on node 1 has been reported,
+// node 3 has not applied it yet. Emptying the list on node 3 must take that vote too; without
+// causal reads node 3 emptied the list as it had it and left the vote.
+TEST_F(ClusterVotingTest, EmptyingOnALaggingNodeTakesAVoteStoredElsewhereBefore)
+{
+    auto voter = openedDataModuleOn(1, QStringLiteral("ABC"));
+    auto emptier = openedDataModuleOn(3, QStringLiteral("XYZ"));
+    auto lag = holdOutsideReplication(
+        3, QStringLiteral("SELECT Kuerzel FROM nutzer WHERE Kuerzel = 'ABC' FOR UPDATE"));
+    otherWorkstation().exec(
+        QStringLiteral("UPDATE nutzer SET Intervall = 6 WHERE Kuerzel = 'ABC'"));
+    waitForAnApplier(3, QStringLiteral("t.trx_state = 'LOCK WAIT'"));
+    MessageBoxRecorder boxes;
+    voter->pVoten(QStringLiteral("ABC"), QString(), pizza, 2);
+    const unsigned long emptying = emptier->SQLConnectionZMB.sessionId();
+    std::jthread catchUp([&] {
+        EXPECT_TRUE(heldUpInAStatement(3, emptying));
+        lag->rollback();
+    });
+    emptier->pListeleeren();
+    catchUp.join();
+    EXPECT_EQ(connectionTo(3)
+                  ->select(QStringLiteral("SELECT COUNT(*) FROM vote"))
+                  .rows.at(0)
+                  .at(0)
+                  .toInteger(),
+              0);
+    EXPECT_EQ(emptier->ClientDataSetVote.recordCount(), 0);
+}

@@ -28,9 +28,15 @@
 
 namespace {
 
-const QStringList shortNames = {
-    QStringLiteral("ANNA"), QStringLiteral("BERT"), QStringLiteral("CARL"), QStringLiteral("CARL"),
-    QStringLiteral("DORA"), QStringLiteral("EMIL"), QStringLiteral("FRED"), QStringLiteral("GRET")};
+// Each workstation's own short name; only the third and the fourth share one.
+QString shortName(int ws)
+{
+    static const QStringList names = {QStringLiteral("ANNA"), QStringLiteral("BERT"),
+                                      QStringLiteral("CARL"), QStringLiteral("CARL"),
+                                      QStringLiteral("DORA"), QStringLiteral("EMIL"),
+                                      QStringLiteral("FRED"), QStringLiteral("GRET")};
+    return ws < names.size() ? names.at(ws) : QStringLiteral("WS%1").arg(ws);
+}
 
 int environmentNumber(const char *name, int fallback)
 {
@@ -178,7 +184,7 @@ protected:
         waitForEveryServer();
         for (int ws = 0; ws < count; ++ws) {
             TSimWorkstationConfig config{
-                ws,           shortNames.at(ws % shortNames.size()),
+                ws,           shortName(ws),
                 ws == 1,      hosts.at(ws % hosts.size()),
                 server.user,  server.password,
                 databaseName, seed + quint64(ws),
