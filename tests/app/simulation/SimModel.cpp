@@ -49,7 +49,8 @@ void TSimModel::pAssignVoteIDs()
     QList<int> gone;
     for (int i = 0; i < m_events.size(); ++i) {
         const TSimEvent &event = m_events.at(i);
-        if (!isOp(event, "vote") || (event.ids.isEmpty() && !event.stored))
+        // A vote cut off by an error may have been stored all the same.
+        if (!isOp(event, "vote") || (event.ids.isEmpty() && !event.stored && !event.maybe))
             continue;
         m_voteOf[i] = unknownVote;
         for (qint64 id : event.ids)
@@ -94,8 +95,27 @@ int TSimModel::fiAllowedRows(const TSimPair &pair) const
     return std::max(1, int(servers.size()));
 }
 
+// A vote cut off by an error before its workstation looked for it: the vote of its voter, dish
+// and remarks (each vote has remarks of its own) that the database still holds, if any.
+void TSimModel::pAssignOpenVotes(const TSimSnapshot &snapshot)
+{
+    for (auto it = m_voteOf.begin(); it != m_voteOf.end(); ++it) {
+        const TSimEvent &vote = m_events.at(it.key());
+        if (!vote.maybe || it.value() != unknownVote)
+            continue;
+        for (const TSimVoteRow &row : snapshot.votes)
+            if (row.kuerzel == vote.kuerzel && row.dish == vote.dish && row.remark == vote.remark &&
+                !m_createdBy.contains(row.id)) {
+                m_createdBy[row.id] = it.key();
+                it.value() = row.id;
+                break;
+            }
+    }
+}
+
 QStringList TSimModel::check(const TSimSnapshot &snapshot)
 {
+    pAssignOpenVotes(snapshot);
     QStringList faults = snapshot.dangling;
     for (auto it = snapshot.favourites.begin(); it != snapshot.favourites.end(); ++it)
         if (it.value().second > fiAllowedRows(it.key()))
@@ -281,7 +301,9 @@ void TSimModel::pCheckPair(const TSimPair &pair, const TSimSnapshot &snapshot, Q
                     const TSimEvent &e = *cluster.at(k);
                     std::set<TState> after;
                     for (TState s : branch) {
-                        if (e.maybe && !isOp(e, "vote"))
+                        // An error left open whether the write happened; a vote found in
+                        // the database did.
+                        if (e.maybe && voteOf.value(&e, unknownVote) == unknownVote)
                             after.insert(s);
                         pApply(e, voteOf.value(&e, unknownVote), m_old, s);
                         after.insert(s);

@@ -64,6 +64,7 @@ private:
     static constexpr qint64 unknownVote = -1;
 
     void pAssignVoteIDs();
+    void pAssignOpenVotes(const TSimSnapshot &snapshot);
     void pCheckVotes(const TSimSnapshot &snapshot, QStringList &faults) const;
     void pCheckMarks(const TSimSnapshot &snapshot, QStringList &faults) const;
     void pCheckPair(const TSimPair &pair, const TSimSnapshot &snapshot, QStringList &faults);

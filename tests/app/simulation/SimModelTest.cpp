@@ -1,0 +1,47 @@
+#include "tests/app/simulation/SimModel.h"
+
+#include <gtest/gtest.h>
+
+// A vote cut off by a lost connection may have been stored (and its counter raised) before the
+// error came: the model allows both outcomes, and attributes the vote row by its remarks.
+TEST(SimModelTest, AVoteCutOffByAnErrorMayOrMayNotHaveBeenStored)
+{
+    TSimEvent vote;
+    vote.op = QStringLiteral("vote");
+    vote.t0 = 10;
+    vote.t1 = 20;
+    vote.kuerzel = QStringLiteral("EMIL");
+    vote.dish = 7;
+    vote.anzahl = 2;
+    vote.remark = QStringLiteral("w5n1");
+    vote.maybe = true;
+    const TSimVoteRow row{41, vote.kuerzel, vote.dish, vote.anzahl, vote.remark, 0};
+    const struct
+    {
+        QList<TSimVoteRow> votes;
+        QMap<TSimPair, QPair<qint64, int>> favourites;
+        bool agrees;
+    } cases[] = {
+        {{}, {}, true},                               // not stored
+        {{row}, {{{vote.kuerzel, 7}, {2, 1}}}, true}, // stored
+        {{}, {{{vote.kuerzel, 7}, {2, 1}}}, true},    // stored, then emptied elsewhere
+        {{row}, {}, false},                           // a vote without its portions
+        {{}, {{{vote.kuerzel, 7}, {4, 1}}}, false},   // counted twice
+    };
+    for (const auto &c : cases) {
+        TSimSnapshot snapshot;
+        snapshot.votes = c.votes;
+        snapshot.favourites = c.favourites;
+        snapshot.dishes = {7};
+        TSimEvent emptied;
+        emptied.op = QStringLiteral("emptyAll");
+        emptied.t0 = 30;
+        emptied.t1 = 40;
+        QList<TSimEvent> events{vote};
+        if (c.votes.isEmpty() && !c.favourites.isEmpty())
+            events << emptied;
+        TSimModel model({}, events);
+        const QStringList faults = model.check(snapshot);
+        EXPECT_EQ(faults.isEmpty(), c.agrees) << faults.join(u'\n').toStdString();
+    }
+}
