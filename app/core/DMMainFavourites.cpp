@@ -31,8 +31,10 @@ private:
 
 bool hatFavoritenzeile(db::Query &query, const QString &sKuerzel, int iGerichtID)
 {
+    // A locking read: it waits for a deletion in progress (on a cluster node, another node's
+    // "Löschen" being applied), so the flag is not set on a row that is gone a moment later.
     query.setSql(QStringLiteral(" SELECT ID FROM favoriten WHERE Gerichte_ID = :Gerichte_ID AND "
-                                "Nutzer_Kuerzel = :Kuerzel"));
+                                "Nutzer_Kuerzel = :Kuerzel FOR UPDATE"));
     query.params().byName(u"Gerichte_ID").setInteger(iGerichtID);
     query.params().byName(u"Kuerzel").setText(sKuerzel);
     query.open();

@@ -101,6 +101,37 @@ TEST_F(ClusterVotingTest, AVoteOnALaggingNodeCountsItsPortionsAfterLoeschenElsew
     EXPECT_EQ(boxes.count(), 0);
 }
 
+// As above for the star: "Löschen" on node 2 has removed the row, node 1 has applied that but
+// not yet committed it. A star set on node 1 must then stand on a new row; found in the snapshot
+// and changed after the deletion committed, it was set nowhere.
+TEST_F(ClusterVotingTest, AStarSetOnALaggingNodeStandsAfterLoeschenElsewhere)
+{
+    addFavourite(QStringLiteral("ABC"), pizza, 4, 0);
+    auto setter = openedDataModuleOn(1, QStringLiteral("ABC"));
+    ASSERT_TRUE(
+        setter->ClientDataSetAnbieter.locate(QStringLiteral("NAME"), {QStringLiteral("Pizzeria")}));
+    ASSERT_TRUE(setter->ClientDataSetGerichte.locate(QStringLiteral("ID"), {qint64(pizza)}));
+    auto loescher = openedDataModuleOn(2, QStringLiteral("ABC"));
+    auto lag = holdOutsideReplication(1, QStringLiteral("SELECT ID FROM anbieter FOR UPDATE"));
+    connectionTo(2)->exec(QStringLiteral("UPDATE anbieter SET TelNr = '0711'"));
+    loescher->StatistikLschenClick();
+    waitForAnApplier(1, QStringLiteral("t.trx_rows_modified > 0"));
+    const unsigned long setting = setter->SQLConnectionZMB.sessionId();
+    std::jthread catchUp([&] {
+        EXPECT_TRUE(heldUpInAStatement(1, setting));
+        lag->rollback();
+    });
+    MessageBoxRecorder boxes;
+    setter->pFavoritsetzen(false, false);
+    catchUp.join();
+    EXPECT_EQ(value(QStringLiteral("SELECT IFNULL(SUM(Favorit), 0) FROM favoriten WHERE "
+                                   "Nutzer_Kuerzel = 'ABC'"))
+                  .toInteger(),
+              1);
+    EXPECT_EQ(counterRows(QStringLiteral("ABC"), pizza), 1);
+    EXPECT_EQ(boxes.count(), 0);
+}
+
 // Node 3 lags behind, its appliers held up by the voter's row (changed on node 1 just before,
 // as the closing of the voter's other window does): a vote stored on node 1 has been reported,
 // node 3 has not applied it yet. Emptying the list on node 3 must take that vote too; without
