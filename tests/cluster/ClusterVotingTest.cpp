@@ -3,13 +3,21 @@
 
 #include "platform/db/DatabaseError.h"
 
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using ClusterVotingTest = ClusterFixture;
+class ClusterVotingTest : public ClusterFixture
+{
+protected:
+    // Runs the action of a workstation of ABC on node 1 while node 1 applies another node's
+    // "Löschen" of ABC's counter row, and lets node 1 catch up once the action is held up.
+    void actOnNode1WhileItAppliesLoeschen(TDataModuleMain &actor,
+                                          const std::function<void()> &action);
+};
 
 } // namespace
 
@@ -74,36 +82,41 @@ TEST_F(ClusterVotingTest, AVoteStoredOnOneNodeShowsOnAnotherNodesListAtTheNextRe
     EXPECT_EQ(watcher->ClientDataSetVote.fieldByName(u"Anzahl").toInteger(), 2);
 }
 
-// Node 1 lags behind, its appliers held up by a provider row (changed on node 2 just before):
-// "Löschen" of the short name on node 2 has removed the counter row and returned, and node 1 has
-// applied the deletion but not yet committed it. A vote of the short name on node 1 must then
-// count its portions on a new row. The old way saw the row, waited for it, found it gone,
-// raised nothing and counted the portions nowhere.
-TEST_F(ClusterVotingTest, AVoteOnALaggingNodeCountsItsPortionsAfterLoeschenElsewhere)
+// Two tests where node 1 lags behind, its appliers held up by a provider row (changed on node 2
+// just before): "Löschen" of ABC on node 2 has removed the counter row and returned, and node 1
+// has applied the deletion but not yet committed it. A write of ABC on node 1 must then land on a
+// new row. The old ways saw the row in their snapshot, found it gone when they changed it, and
+// changed nothing.
+
+void ClusterVotingTest::actOnNode1WhileItAppliesLoeschen(TDataModuleMain &actor,
+                                                         const std::function<void()> &action)
 {
-    addFavourite(QStringLiteral("ABC"), pizza, 4, 1);
-    auto voter = openedDataModuleOn(1, QStringLiteral("ABC"));
     auto loescher = openedDataModuleOn(2, QStringLiteral("ABC"));
     auto lag = holdOutsideReplication(1, QStringLiteral("SELECT ID FROM anbieter FOR UPDATE"));
     connectionTo(2)->exec(QStringLiteral("UPDATE anbieter SET TelNr = '0711'"));
     loescher->StatistikLschenClick();
     waitForAnApplier(1, QStringLiteral("t.trx_rows_modified > 0"));
-    const unsigned long voting = voter->SQLConnectionZMB.sessionId();
+    const unsigned long acting = actor.SQLConnectionZMB.sessionId();
     std::jthread catchUp([&] {
-        EXPECT_TRUE(heldUpInAStatement(1, voting));
+        EXPECT_TRUE(heldUpInAStatement(1, acting));
         lag->rollback();
     });
     MessageBoxRecorder boxes;
-    voter->pVoten(QStringLiteral("ABC"), QString(), pizza, 3);
+    action();
     catchUp.join();
-    EXPECT_EQ(counter(QStringLiteral("ABC"), pizza), 3);
-    EXPECT_EQ(counterRows(QStringLiteral("ABC"), pizza), 1);
     EXPECT_EQ(boxes.count(), 0);
 }
 
-// As above for the star: "Löschen" on node 2 has removed the row, node 1 has applied that but
-// not yet committed it. A star set on node 1 must then stand on a new row; found in the snapshot
-// and changed after the deletion committed, it was set nowhere.
+TEST_F(ClusterVotingTest, AVoteOnALaggingNodeCountsItsPortionsAfterLoeschenElsewhere)
+{
+    addFavourite(QStringLiteral("ABC"), pizza, 4, 1);
+    auto voter = openedDataModuleOn(1, QStringLiteral("ABC"));
+    actOnNode1WhileItAppliesLoeschen(
+        *voter, [&] { voter->pVoten(QStringLiteral("ABC"), QString(), pizza, 3); });
+    EXPECT_EQ(counter(QStringLiteral("ABC"), pizza), 3);
+    EXPECT_EQ(counterRows(QStringLiteral("ABC"), pizza), 1);
+}
+
 TEST_F(ClusterVotingTest, AStarSetOnALaggingNodeStandsAfterLoeschenElsewhere)
 {
     addFavourite(QStringLiteral("ABC"), pizza, 4, 0);
@@ -111,25 +124,12 @@ TEST_F(ClusterVotingTest, AStarSetOnALaggingNodeStandsAfterLoeschenElsewhere)
     ASSERT_TRUE(
         setter->ClientDataSetAnbieter.locate(QStringLiteral("NAME"), {QStringLiteral("Pizzeria")}));
     ASSERT_TRUE(setter->ClientDataSetGerichte.locate(QStringLiteral("ID"), {qint64(pizza)}));
-    auto loescher = openedDataModuleOn(2, QStringLiteral("ABC"));
-    auto lag = holdOutsideReplication(1, QStringLiteral("SELECT ID FROM anbieter FOR UPDATE"));
-    connectionTo(2)->exec(QStringLiteral("UPDATE anbieter SET TelNr = '0711'"));
-    loescher->StatistikLschenClick();
-    waitForAnApplier(1, QStringLiteral("t.trx_rows_modified > 0"));
-    const unsigned long setting = setter->SQLConnectionZMB.sessionId();
-    std::jthread catchUp([&] {
-        EXPECT_TRUE(heldUpInAStatement(1, setting));
-        lag->rollback();
-    });
-    MessageBoxRecorder boxes;
-    setter->pFavoritsetzen(false, false);
-    catchUp.join();
+    actOnNode1WhileItAppliesLoeschen(*setter, [&] { setter->pFavoritsetzen(false, false); });
     EXPECT_EQ(value(QStringLiteral("SELECT IFNULL(SUM(Favorit), 0) FROM favoriten WHERE "
                                    "Nutzer_Kuerzel = 'ABC'"))
                   .toInteger(),
               1);
     EXPECT_EQ(counterRows(QStringLiteral("ABC"), pizza), 1);
-    EXPECT_EQ(boxes.count(), 0);
 }
 
 // Node 3 lags behind, its appliers held up by the voter's row (changed on node 1 just before,
