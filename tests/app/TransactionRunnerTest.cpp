@@ -40,6 +40,42 @@ protected:
         });
         EXPECT_NO_THROW(write());
     }
+    // Runs write while the other workstation, in a transaction made heavier than write's, holds
+    // the rows of holdFirst and, once write waits for them, asks for the rows of askSecond,
+    // which write holds: a real deadlock, in which the server gives the lighter write up.
+    // Whether the other workstation's ask was refused.
+    bool otherWasRefusedInADeadlock(TDataModuleMain &dm, const QString &holdFirst,
+                                    const QString &askSecond, const db::Params &params,
+                                    const std::function<void()> &write)
+    {
+        const unsigned long session = dm.SQLConnectionZMB.sessionId();
+        std::promise<void> holdsFirst;
+        bool refused = false;
+        TKolmSQLConnection &b = otherWorkstation();
+        std::jthread other([&] {
+            b.S_StartTransaction();
+            db::Params vote;
+            vote.add(QStringLiteral("Gericht")).setInteger(pasta);
+            for (int n = 0; n < 20; ++n)
+                b.exec(QStringLiteral("INSERT INTO vote (Anzahl, Nutzer_Kuerzel, Gerichte_ID, "
+                                      "Datum) VALUES (1, 'XYZ', :Gericht, CURDATE())"),
+                       vote);
+            b.select(holdFirst, params);
+            holdsFirst.set_value();
+            if (waitsForALock(b, session)) {
+                try {
+                    b.select(askSecond, params);
+                } catch (const db::DatabaseError &) {
+                    refused = true;
+                }
+            }
+            b.S_RollBack();
+        });
+        holdsFirst.get_future().wait();
+        write();
+        other.join();
+        return refused;
+    }
 };
 
 struct ErrorCase
@@ -108,36 +144,11 @@ TEST_F(TransactionRunnerTest, VoteGivenUpInADeadlockIsPlacedAgainAndCountedOnce)
     addFavourite(QStringLiteral("ABC"), pizza, 4, 0);
     auto dm = openedDataModule(QStringLiteral("ABC"));
     const qint64 deadlocksBefore = deadlocksSoFar();
-    const unsigned long voting = dm->SQLConnectionZMB.sessionId();
-    std::promise<void> holdsCounter;
-    bool otherRefused = false;
-    TKolmSQLConnection &b = otherWorkstation();
-    std::jthread other([&] {
-        b.S_StartTransaction();
-        db::Params params;
-        params.add(QStringLiteral("Gericht")).setInteger(pasta);
-        // Heavier than the vote, so the server picks the vote to give up.
-        for (int n = 0; n < 20; ++n)
-            b.exec(QStringLiteral("INSERT INTO vote (Anzahl, Nutzer_Kuerzel, Gerichte_ID, Datum) "
-                                  "VALUES (1, 'XYZ', :Gericht, CURDATE())"),
-                   params);
-        b.select(QStringLiteral("SELECT ID FROM favoriten WHERE Nutzer_Kuerzel = 'ABC' FOR "
-                                "UPDATE"));
-        holdsCounter.set_value();
-        if (waitsForALock(b, voting)) {
-            try {
-                b.select(
-                    QStringLiteral("SELECT Kuerzel FROM nutzer WHERE Kuerzel = 'ABC' FOR UPDATE"));
-            } catch (const db::DatabaseError &) {
-                otherRefused = true;
-            }
-        }
-        b.S_RollBack();
-    });
-    holdsCounter.get_future().wait();
     MessageBoxRecorder boxes;
-    dm->pVoten(QStringLiteral("ABC"), QString(), pizza, 3);
-    other.join();
+    const bool otherRefused = otherWasRefusedInADeadlock(
+        *dm, QStringLiteral("SELECT ID FROM favoriten WHERE Nutzer_Kuerzel = 'ABC' FOR UPDATE"),
+        QStringLiteral("SELECT Kuerzel FROM nutzer WHERE Kuerzel = 'ABC' FOR UPDATE"), {},
+        [&] { dm->pVoten(QStringLiteral("ABC"), QString(), pizza, 3); });
     EXPECT_FALSE(otherRefused);
     EXPECT_GE(deadlocksSoFar(), deadlocksBefore + 1);
     EXPECT_EQ(votes(), QStringList{vote(QStringLiteral("ABC"), pizza, 3, QString())});
@@ -166,41 +177,20 @@ TEST_F(TransactionRunnerTest, DishSavingGivenUpInADeadlockIsAppliedAgain)
         gerichte.post();
     }
     const qint64 deadlocksBefore = deadlocksSoFar();
-    const unsigned long saving = dm->SQLConnectionZMB.sessionId();
-    std::promise<void> holdsSecondDish;
-    bool otherRefused = false;
-    TKolmSQLConnection &b = otherWorkstation();
-    std::jthread other([&] {
-        b.S_StartTransaction();
-        db::Params params;
-        params.add(QStringLiteral("Gericht")).setInteger(pasta);
-        params.add(QStringLiteral("Erstes")).setInteger(pizza);
-        // Heavier than the saving, so the server picks the saving to give up.
-        for (int n = 0; n < 20; ++n)
-            b.exec(QStringLiteral("INSERT INTO vote (Anzahl, Nutzer_Kuerzel, Gerichte_ID, Datum) "
-                                  "VALUES (1, 'XYZ', :Gericht, CURDATE())"),
-                   params);
-        b.select(QStringLiteral("SELECT ID FROM gerichte WHERE ID = :Gericht FOR UPDATE"), params);
-        holdsSecondDish.set_value();
-        if (waitsForALock(b, saving)) {
-            try {
-                b.select(QStringLiteral("SELECT ID FROM gerichte WHERE ID = :Erstes FOR UPDATE"),
-                         params);
-            } catch (const db::DatabaseError &) {
-                otherRefused = true;
-            }
-        }
-        b.S_RollBack();
-    });
-    holdsSecondDish.get_future().wait();
+    db::Params dishes;
+    dishes.add(QStringLiteral("Zweites")).setInteger(pasta);
+    dishes.add(QStringLiteral("Erstes")).setInteger(pizza);
     MessageBoxRecorder boxes;
     bool saved = false;
-    try {
-        saved = dm->fbGerichtSpeichern();
-    } catch (const db::DatabaseError &error) {
-        ADD_FAILURE() << "the saving raised " << error.code();
-    }
-    other.join();
+    const bool otherRefused = otherWasRefusedInADeadlock(
+        *dm, QStringLiteral("SELECT ID FROM gerichte WHERE ID = :Zweites FOR UPDATE"),
+        QStringLiteral("SELECT ID FROM gerichte WHERE ID = :Erstes FOR UPDATE"), dishes, [&] {
+            try {
+                saved = dm->fbGerichtSpeichern();
+            } catch (const db::DatabaseError &error) {
+                ADD_FAILURE() << "the saving raised " << error.code();
+            }
+        });
     EXPECT_TRUE(saved);
     EXPECT_FALSE(otherRefused);
     EXPECT_GE(deadlocksSoFar(), deadlocksBefore + 1);

@@ -1,11 +1,8 @@
 #include "tests/cluster/ClusterFixture.h"
+#include "tests/support/ClusterNodes.h"
 #include "tests/support/MessageBoxRecorder.h"
 
 #include "platform/db/DatabaseError.h"
-
-#include <QFile>
-
-#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -14,17 +11,6 @@
 namespace {
 
 using ClusterNodeLossTest = ClusterFixture;
-
-// Kills node n as a power cut would, without letting it say goodbye to the others.
-void killNode(int n)
-{
-    QFile pidFile(qEnvironmentVariable("ZMB_CLUSTER_DIR") +
-                  QStringLiteral("/node%1/mariadbd.pid").arg(n));
-    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly)) << "no pid file of node " << n;
-    const pid_t pid = pid_t(pidFile.readAll().trimmed().toLong());
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(pid, SIGKILL), 0);
-}
 
 } // namespace
 
@@ -42,7 +28,7 @@ TEST_F(ClusterNodeLossTest, AKilledNodeEndsOnlyItsOwnWorkstations)
     for (int n = 1; n <= 3; ++n)
         dms.at(n - 1)->pVoten(kuerzel.at(n - 1), QString(), pizza, n);
 
-    killNode(3);
+    killClusterNode(3);
     EXPECT_THROW(dms.at(2)->pVoten(kuerzel.at(2), QString(), pasta, 1), db::EOleException);
     for (int round = 0; round < 3; ++round)
         for (int n = 1; n <= 2; ++n)

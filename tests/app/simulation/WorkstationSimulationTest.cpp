@@ -1,6 +1,7 @@
 #include "tests/app/AppDatabaseFixture.h"
 #include "tests/app/simulation/SimModel.h"
 #include "tests/app/simulation/SimWorkstation.h"
+#include "tests/support/ClusterNodes.h"
 #include "tests/support/DbTestSupport.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <iostream>
 
 // Several workstations, each a process of its own with one data module, run the program's
@@ -145,17 +145,6 @@ protected:
         return servers;
     }
 
-    // Kills a node of the cluster as a power cut would.
-    static void killNode(int node)
-    {
-        QFile pidFile(qEnvironmentVariable("ZMB_CLUSTER_DIR") +
-                      QStringLiteral("/node%1/mariadbd.pid").arg(node));
-        ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly)) << "no pid file of node " << node;
-        const pid_t pid = pid_t(pidFile.readAll().trimmed().toLong());
-        ASSERT_GT(pid, 0);
-        ASSERT_EQ(::kill(pid, SIGKILL), 0);
-    }
-
     // Waits until every server holds the dishes made on the first: the other servers of a
     // cluster apply them a moment later.
     void waitForEveryServer()
@@ -201,7 +190,7 @@ protected:
         }
         if (const int node = environmentNumber("ZMB_SIM_KILL_NODE", 0)) {
             QThread::msleep(ulong(milliseconds / 2));
-            killNode(node);
+            killClusterNode(node);
         }
         QList<TSimEvent> events;
         for (int ws = 0; ws < count; ++ws) {

@@ -1,0 +1,17 @@
+#include "tests/support/ClusterNodes.h"
+
+#include <QFile>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+void killClusterNode(int n)
+{
+    QFile pidFile(qEnvironmentVariable("ZMB_CLUSTER_DIR") +
+                  QStringLiteral("/node%1/mariadbd.pid").arg(n));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly)) << "no pid file of node " << n;
+    const pid_t pid = pid_t(pidFile.readAll().trimmed().toLong());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+}
