@@ -180,6 +180,12 @@ void TDataModuleMain::pBindAnbieterDetails()
 
 void TDataModuleMain::ClientDataSetAnbieterBeforeEdit()
 {
+    // The favourites row (ID 0; a provider being added has none yet) is no provider: it never
+    // goes into edit, so it never reaches the change log.
+    const db::Field &id = ClientDataSetAnbieter.fieldByName(u"ID");
+    if (!id.isNull() && id.toInteger() == 0)
+        throw core::EAbort(QStringLiteral("Die Favoriten sind kein Anbieter"));
+    // A provider added in the favourites view is in edit mode already.
     if (iAnbieter_ID == 0)
         return;
     m_view->pEditieren();

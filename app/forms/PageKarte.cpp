@@ -471,6 +471,7 @@ void TPageKarte::pEscapeInEditMode()
     ui->ButtonGerichtAdd->setEnabled(true);
     ui->PanelAnbieterDetails->setEnabled(true);
     ui->PanelGerichtDetails->setEnabled(true);
+    pFavoritenSperren();
 }
 
 bool TPageKarte::fbEnterPressed()
@@ -515,6 +516,12 @@ void TPageKarte::ButtonAnbieterSaveClick()
         return;
     pAnbieterNeuFreigeben();
     pSetDataSourceToAnbieter();
+    pFavoritenSperren();
+}
+
+void TPageKarte::pFavoritenSperren()
+{
+    // Edit mode held the lock off while the list moved onto FAVORITEN; it follows now.
     if (m_dm.ClientDataSetAnbieter.fieldByName(u"ID").toInteger() == 0)
         pIsFavorit(true);
 }
@@ -535,6 +542,7 @@ void TPageKarte::ButtonAnbieterCancelClick()
     pEditfertig();
     pAnbieterNeuFreigeben();
     ui->ButtonGerichtAdd->setEnabled(true);
+    pFavoritenSperren();
 }
 
 void TPageKarte::ButtonAnbieterDeleteClick()

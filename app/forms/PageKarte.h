@@ -121,6 +121,8 @@ private:
     void pSetAnbieterDetailsEnabled(bool enabled);
     void pSetSortierungEnabled(bool enabled);
     void pAnbieterNeuFreigeben();
+    // The favourites lock, when an edit ended on FAVORITEN.
+    void pFavoritenSperren();
     void pGerichtFertig();
     QList<QWidget *> anbieterEditControls() const;
     QList<QWidget *> gerichtEditControls() const;

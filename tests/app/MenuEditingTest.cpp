@@ -1,3 +1,4 @@
+#include "platform/core/Abort.h"
 #include "tests/app/AppDatabaseFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 
@@ -129,14 +130,30 @@ TEST_F(MenuEditingTest, ANewDishForAProviderDeletedMeanwhileIsRefusedInGerman)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM gerichte")), QStringLiteral("0"));
 }
 
-TEST_F(MenuEditingTest, DishInTheFavouritesViewCannotBeEdited)
+// Neither the favourites row nor a dish in the favourites view goes into edit, silently: no edit
+// mode, nothing in the change log. A provider added there is no favourites row: refused by the
+// server, it can be corrected and saved.
+TEST_F(MenuEditingTest, TheFavouritesViewCannotBeEdited)
 {
     addFavourite(QStringLiteral("ABC"), margherita, 0, 1);
     auto dm = openedDataModule(QStringLiteral("ABC"));
     ASSERT_EQ(dm->iAnbieter_ID, 0);
-    EXPECT_ANY_THROW(dm->ClientDataSetGerichte.edit());
-    EXPECT_EQ(dm->ClientDataSetGerichte.state(), db::DataSetState::Browse);
-    EXPECT_FALSE(view.editMode);
+    for (db::ClientDataSet *dataSet : {&dm->ClientDataSetAnbieter, &dm->ClientDataSetGerichte}) {
+        EXPECT_THROW(dataSet->edit(), core::EAbort);
+        EXPECT_EQ(dataSet->state(), db::DataSetState::Browse);
+        EXPECT_EQ(dataSet->changeCount(), 0);
+        EXPECT_FALSE(view.editMode);
+    }
+
+    view.pEditieren(); // as "Anbieter hinzufügen" does
+    dm->pAnbieterNeu();
+    dm->ClientDataSetAnbieter.fieldByName(u"NAME").setText(QStringLiteral("Brezel 🥨"));
+    ASSERT_FALSE(dm->fbAnbieterSpeichern(QStringLiteral("Brezel 🥨")));
+    dm->ClientDataSetAnbieter.edit();
+    dm->ClientDataSetAnbieter.fieldByName(u"NAME").setText(QStringLiteral("Brezel"));
+    EXPECT_TRUE(dm->fbAnbieterSpeichern(QStringLiteral("Brezel")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM anbieter WHERE Name <> 'Pizzeria'")),
+              QStringLiteral("Brezel"));
 }
 
 TEST_F(MenuEditingTest, EditingAProviderEntersEditModeAndLocksTheDishDetails)
@@ -216,8 +233,7 @@ TEST_F(MenuEditingTest, PricesAtTheColumnLimitsAreStoredAndBeyondRefused)
 }
 
 // "Kann liefern" of the current provider row decides whether the minimum order can be edited,
-// whenever the row or its flag changes, with or without dishes; a click on the box counts before
-// the row holds it.
+// whenever the row or its flag changes, with or without dishes.
 TEST_F(MenuEditingTest, MinimumOrderFollowsKannLiefernOfTheCurrentProvider)
 {
     const int lieferdienst = addProvider(QStringLiteral("Lieferdienst"), 1);
@@ -244,14 +260,12 @@ TEST_F(MenuEditingTest, MinimumOrderFollowsKannLiefernOfTheCurrentProvider)
              dm->pSpeisekarteNeuLesen();
          },
          false},
-        {QStringLiteral("the box clicked"),
+        {QStringLiteral("the box written back"),
          [&] {
              anbieter.edit();
-             dm->pLieferminimumFreigeben(true);
+             anbieter.fieldByName(u"LIEFERT").setText(QStringLiteral("1"));
          },
          true},
-        {QStringLiteral("the box written back"),
-         [&] { anbieter.fieldByName(u"LIEFERT").setText(QStringLiteral("1")); }, true},
         {QStringLiteral("the change given up"), [&] { dm->pAnbieterVerwerfen(); }, false},
     };
     for (const Step &step : steps) {

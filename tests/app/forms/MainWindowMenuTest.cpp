@@ -16,6 +16,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMenu>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -149,6 +152,36 @@ protected:
         QTest::keyClicks(name, QStringLiteral("X"));
         ASSERT_TRUE(window->session().bEdit);
     }
+    // As a person does: the mouse leaves the lists, a click into the provider's detail binds the
+    // details to the provider, the keys change it.
+    void typeInto(const char *detail, const QString &text)
+    {
+        hover(child("DBGridAnbieter"));
+        QTest::mouseClick(child(detail), Qt::LeftButton);
+        QTest::keyClicks(child(detail), text);
+    }
+    // Each named control of the menu page as a person finds it: enabled or not and, where it
+    // can be typed into, read-only or not; the entries of its popup menus likewise.
+    std::map<std::string, std::string> controlStates()
+    {
+        std::map<std::string, std::string> states;
+        for (const QWidget *control : window->PageKarte().findChildren<QWidget *>()) {
+            const QString name = control->objectName();
+            if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+                continue;
+            const QVariant readOnly = control->property("readOnly");
+            states[name.toStdString()] =
+                std::string(control->isEnabled() ? "enabled" : "disabled") +
+                (!readOnly.isValid() ? ""
+                 : readOnly.toBool() ? ", read-only"
+                                     : ", writable");
+        }
+        for (const QMenu *menu : window->PageKarte().findChildren<QMenu *>())
+            for (const QAction *entry : menu->actions())
+                states[(menu->actions().at(0)->text() + QStringLiteral(" menu: ") + entry->text())
+                           .toStdString()] = entry->isEnabled() ? "enabled" : "disabled";
+        return states;
+    }
 
     int margherita = 0, salami = 0, tonno = 0;
 };
@@ -266,15 +299,119 @@ TEST_F(MainWindowMenuTest, WheelOverTheTilesMovesToTheNextDishOverTheProvidersNo
     EXPECT_EQ(currentDish(), tonno);
 }
 
-TEST_F(MainWindowMenuTest, EscapeThroughTheWindowGivesUpTheEdit)
+// Every road that ends on FAVORITEN gives up the edit and leaves the page exactly as selecting
+// FAVORITEN does: its details, dish add, provider delete, the phone button and the popup entries
+// locked.
+TEST_F(MainWindowMenuTest, EveryRoadOntoFavoritenLocksItAsSelectingItDoes)
 {
-    startEditingTheDishName();
-    QTest::keyClick(child("DBEditGerichtName"), Qt::Key_Escape);
+    struct Road
+    {
+        QString name;
+        std::function<void()> select; // FAVORITEN selected as the road starts
+        std::function<void()> edit;
+        std::function<void()> leave;
+    };
+    const auto clickButton = [this](const char *name) {
+        return [this, name] { QTest::mouseClick(child(name), Qt::LeftButton); };
+    };
+    const auto byMouse = [this] {
+        clickProvider(QStringLiteral("Lieferdienst"));
+        clickProvider(QStringLiteral("FAVORITEN"));
+    };
+    const auto escape = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+    const QList<Road> roads = {
+        {QStringLiteral("Escape from a dish edit"), byMouse,
+         [this] {
+             clickProvider(QStringLiteral("Pizzeria Napoli"));
+             startEditingTheDishName();
+         },
+         escape},
+        {QStringLiteral("Escape from a provider edit"), byMouse,
+         [this] {
+             clickProvider(QStringLiteral("Pizzeria Napoli"));
+             typeInto("DBEditAnbieterName", QStringLiteral("X"));
+             ASSERT_TRUE(window->session().bEdit);
+         },
+         escape},
+        {QStringLiteral("Escape from a provider being added"), byMouse,
+         [this, clickButton] {
+             clickButton("ButtonAnbieterAdd")();
+             QTest::keyClicks(child("DBEditAnbieterName"), QStringLiteral("Halb fertig"));
+         },
+         escape},
+        {QStringLiteral("provider deleted"), byMouse,
+         [this] { clickProvider(QStringLiteral("Abholung")); },
+         [clickButton] {
+             MessageBoxRecorder boxes;
+             boxes.answer(forms::mrYes);
+             clickButton("ButtonAnbieterDelete")();
+         }},
+        {QStringLiteral("the only provider given up while being added"),
+         [this] {
+             // The current provider gone, the list read anew selects FAVORITEN.
+             clickProvider(QStringLiteral("Lieferdienst"));
+             for (const char *sql :
+                  {"DELETE FROM favoriten", "DELETE FROM gerichte", "DELETE FROM anbieter"})
+                 otherWorkstation().exec(QString::fromLatin1(sql));
+             showPage(window->PageVote());
+             showPage(window->PageKarte());
+             ASSERT_EQ(shownProviders(), "FAVORITEN");
+         },
+         clickButton("ButtonAnbieterAdd"), clickButton("ButtonAnbieterCancel")},
+    };
+    addFavourite(QStringLiteral("ABC"), tonno, 1, 1);
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name.toStdString());
+        road.select();
+        const std::map<std::string, std::string> selected = controlStates();
+        ASSERT_EQ(selected.at("DBEditAnbieterName"), "disabled, read-only");
+        road.edit();
+        road.leave();
+        EXPECT_FALSE(window->session().bEdit);
+        EXPECT_EQ(dm->iAnbieter_ID, 0);
+        for (const db::ClientDataSet *dataSet :
+             {&dm->ClientDataSetAnbieter, &dm->ClientDataSetGerichte}) {
+            EXPECT_EQ(dataSet->state(), db::DataSetState::Browse);
+            EXPECT_EQ(dataSet->changeCount(), 0);
+        }
+        const std::map<std::string, std::string> landed = controlStates();
+        for (const auto &[control, state] : selected)
+            EXPECT_EQ(landed.at(control), state) << control;
+    }
+}
+
+// After Escape nothing a person types, pastes or clicks reaches the favourites row; the lists
+// are read anew and a real provider's change is saved.
+TEST_F(MainWindowMenuTest, FavoritenTakesNoInputAfterEscape)
+{
+    typeInto("DBEditAnbieterName", QStringLiteral("X"));
+    ASSERT_TRUE(window->session().bEdit);
+    QTest::keyClick(child("DBEditAnbieterName"), Qt::Key_Escape);
+    saveRendering(window->grab().toImage(), QStringLiteral("main-window-menu-after-escape.png"));
+    ASSERT_EQ(dm->ClientDataSetAnbieter.fieldByName(u"NAME").text(), QStringLiteral("FAVORITEN"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Y"));
+    typeInto("DBEditAnbieterName", QStringLiteral("X"));
+    QTest::keyClick(child("DBEditAnbieterName"), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(child("DBEditAnbieterName"), Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::mouseClick(child("DBCheckBoxLiefert"), Qt::LeftButton);
     EXPECT_FALSE(window->session().bEdit);
-    EXPECT_EQ(dm->ClientDataSetGerichte.state(), db::DataSetState::Browse);
-    EXPECT_EQ(dm->ClientDataSetGerichte.changeCount(), 0);
-    EXPECT_TRUE(child("DBCtrlGridGerichte")->isEnabled());
-    EXPECT_TRUE(child("DBGridAnbieter")->isEnabled());
+    EXPECT_EQ(dm->ClientDataSetAnbieter.state(), db::DataSetState::Browse);
+    clickProvider(QStringLiteral("Lieferdienst"));
+    EXPECT_EQ(dm->ClientDataSetAnbieter.changeCount(), 0);
+
+    showPage(window->PageVote());
+    showPage(window->PageKarte());
+    EXPECT_EQ(shownProviders(), storedProviders());
+    typeInto("JvValidateEditAnbieterTel", QStringLiteral("0711"));
+    QTest::mouseClick(child("ButtonAnbieterSave"), Qt::LeftButton);
+    EXPECT_FALSE(window->session().bEdit);
+    EXPECT_EQ(otherWorkstation()
+                  .select(QStringLiteral("SELECT TelNr FROM anbieter WHERE Name = 'Lieferdienst'"))
+                  .rows.at(0)
+                  .at(0)
+                  .toText(),
+              QStringLiteral("0711"));
+    EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join('\n').toStdString();
 }
 
 TEST_F(MainWindowMenuTest, EditModeKeepsThePageAndTheWindowOpen)
@@ -389,7 +526,8 @@ TEST_F(MainWindowMenuTest, SavedDishStaysCurrentWithItsOwnStar)
 }
 
 // The minimum order can be edited exactly while "Kann liefern" is ticked: also after choosing a
-// provider without dishes, after "Änderungen verwerfen", for a new provider and after Escape.
+// provider without dishes, after "Änderungen verwerfen", for a new provider and after Escape,
+// which lands on FAVORITEN, whose box is locked. The click counts before the box writes it.
 TEST_F(MainWindowMenuTest, MinimumOrderIsEditableExactlyWhileKannLiefernIsTicked)
 {
     auto *liefert = child<QCheckBox>("DBCheckBoxLiefert");
@@ -398,6 +536,7 @@ TEST_F(MainWindowMenuTest, MinimumOrderIsEditableExactlyWhileKannLiefernIsTicked
         QString name;
         std::function<void()> act;
         bool ticked;
+        bool favoriten = false;
     };
     const QList<Step> steps = {
         {QStringLiteral("a provider that delivers"),
@@ -411,7 +550,8 @@ TEST_F(MainWindowMenuTest, MinimumOrderIsEditableExactlyWhileKannLiefernIsTicked
          [this] { QTest::mouseClick(child("ButtonAnbieterAdd"), Qt::LeftButton); }, false},
         {QStringLiteral("ticked for the new provider"),
          [liefert] { QTest::mouseClick(liefert, Qt::LeftButton); }, true},
-        {QStringLiteral("Escape"), [liefert] { QTest::keyClick(liefert, Qt::Key_Escape); }, false},
+        {QStringLiteral("Escape"), [liefert] { QTest::keyClick(liefert, Qt::Key_Escape); }, false,
+         true},
         {QStringLiteral("back to a provider that delivers"),
          [this] { clickProvider(QStringLiteral("Lieferdienst")); }, true},
     };
@@ -419,6 +559,7 @@ TEST_F(MainWindowMenuTest, MinimumOrderIsEditableExactlyWhileKannLiefernIsTicked
         SCOPED_TRACE(step.name.toStdString());
         step.act();
         EXPECT_EQ(liefert->isChecked(), step.ticked);
+        EXPECT_EQ(liefert->isEnabled(), !step.favoriten);
         EXPECT_EQ(child("JvValidateEditLieferminimum")->isEnabled(), step.ticked);
         EXPECT_EQ(child("LabelAnbieterLieferminimum")->isEnabled(), step.ticked);
     }
