@@ -44,3 +44,23 @@ TEST(ExceptionRoutingTest, anAbortIsSilent)
     forms::setApplicationExceptionHandler(previous);
     EXPECT_FALSE(reported);
 }
+
+TEST(ExceptionRoutingTest, aGuardedSlotGetsTheSignalsArgumentsAndReportsForItsSender)
+{
+    QObject emitter;
+    QObject reportedAs;
+    QString seenName;
+    QObject *seenSender = nullptr;
+    const auto previous = forms::setApplicationExceptionHandler(
+        [&](std::exception_ptr, QObject *from) { seenSender = from; });
+    QObject::connect(&emitter, &QObject::objectNameChanged, &reportedAs,
+                     forms::guardedSlot(&reportedAs, [&](const QString &name) {
+                         seenName = name;
+                         throw core::Exception(QStringLiteral("kaputt"));
+                     }));
+    EXPECT_NO_THROW(emitter.setObjectName(QStringLiteral("Neu")));
+    forms::setApplicationExceptionHandler(previous);
+
+    EXPECT_EQ(seenName, QStringLiteral("Neu"));
+    EXPECT_EQ(seenSender, &reportedAs);
+}
