@@ -10,8 +10,8 @@ void TDataModuleMain::pAnwendungschliessen(const TNutzerFenster &fenster)
     try {
         pNutzerFensterSchreiben(fenster);
     } catch (...) {
-        // The window stays open and needs its user's row, and the next close tries again. What
-        // is reported is the write's error, not a reopen that fails with it (a lost server).
+        // The program goes on with its user's row, and the next close tries again. What is
+        // reported is the write's error, not a reopen that fails with it (a lost server).
         try {
             ClientDataSetNutzer.open();
         } catch (...) {

@@ -69,8 +69,8 @@ int TProgramStart::fiRunMessageLoop()
         return m_runMessageLoop();
     } catch (...) {
         // Every handler and slot of ours reports inside the exception routing. What still got
-        // through Qt has left its loop in an undefined state: reported like any other error,
-        // while the main window still handles it, it ends the program.
+        // through Qt has left its loop in an undefined state: the main window's handler reports
+        // it like any other error, and the program ends.
         forms::handleException(std::current_exception(), &m_formMain);
         return escapedErrorExitCode;
     }
