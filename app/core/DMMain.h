@@ -156,7 +156,8 @@ public:
         bool bAktualisierung = false;
     };
     // Writes window size and refresh settings into the user's row; the user dataset's
-    // unapplied edits are dropped.
+    // unapplied edits are dropped. The dataset is open again afterwards, also when the write
+    // fails (its error goes on to the caller).
     void pAnwendungschliessen(const TNutzerFenster &fenster);
     // Reopens the program's data on the database sDatabase of the server that
     // KolmSQLConnectionNew is set to, with the user's row there (made when missing); the
@@ -324,6 +325,8 @@ private:
     void pWireEvents();
     // DMMain.cpp
     void pConnectAtStart(const LoginDialog &showLoginDialog);
+    // DMMainUser.cpp
+    void pNutzerFensterSchreiben(const TNutzerFenster &fenster);
     // DMMainDishQuery.cpp
     void pEnableDishControls(bool bEnabled);
     void pBindAnbieterDetails();

@@ -7,6 +7,22 @@
 void TDataModuleMain::pAnwendungschliessen(const TNutzerFenster &fenster)
 {
     ClientDataSetNutzer.close();
+    try {
+        pNutzerFensterSchreiben(fenster);
+    } catch (...) {
+        // The program goes on with its user's row, and the next close tries again. What is
+        // reported is the write's error, not a reopen that fails with it (a lost server).
+        try {
+            ClientDataSetNutzer.open();
+        } catch (...) {
+        }
+        throw;
+    }
+    ClientDataSetNutzer.open();
+}
+
+void TDataModuleMain::pNutzerFensterSchreiben(const TNutzerFenster &fenster)
+{
     SQLQueryUniversal.setSql(
         QStringLiteral(" UPDATE nutzer SET Fenster_Breite = :Breite, Fenster_Hoehe = :Hoehe, "
                        "Intervall = :Intervall, Aktualisierung = :Akt WHERE Kuerzel = :Kuerzel"));
@@ -17,7 +33,6 @@ void TDataModuleMain::pAnwendungschliessen(const TNutzerFenster &fenster)
     params.byName(u"Intervall").setInteger(fenster.iIntervall);
     params.byName(u"Akt").setInteger(fenster.bAktualisierung ? 1 : 0);
     TTransactionRunner::pRunAlone(SQLConnectionZMB, [this] { SQLQueryUniversal.exec(); });
-    ClientDataSetNutzer.open();
 }
 
 void TDataModuleMain::pConnectNew(const QString &sDatabase)

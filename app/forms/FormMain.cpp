@@ -85,10 +85,11 @@ void TFormMain::pSetUpFrame()
             [this] { forms::guarded(ui->SpeedButtonAbout, [this] { SpeedButtonAboutClick(); }); });
     connect(m_applicationEvents, &forms::ApplicationEvents::OnMessage, this,
             &TFormMain::ApplicationEventsMainMessage);
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
-        if (!fbSessionEnde())
-            manager.cancel();
-    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            forms::guardedSlot(this, [this](QSessionManager &manager) {
+                if (!fbSessionEnde())
+                    manager.cancel();
+            }));
 }
 
 void TFormMain::pSetUpPages()

@@ -8,6 +8,7 @@
 #include "controls/KolmGrafik.h"
 #include "controls/KolmUtils.h"
 #include "platform/forms/DBCtrlGridPanel.h"
+#include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/Font.h"
 #include "platform/forms/MessageDialog.h"
 #include "ui_PageKarte.h"
@@ -269,11 +270,12 @@ void TPageKarte::connectHandlers()
          {ui->RadioButtonABC, ui->RadioButtonfav, ui->RadioButtonHaeufigkeit, ui->RadioButtonPreis})
         connect(radio, &forms::RadioButton::OnClick, this, &TPageKarte::RadioGroupSortierungClick);
     connect(&TimerdblKlick, &QTimer::timeout, this, &TPageKarte::TimerdblKlickTimer);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *alt, QWidget *neu) {
-        QWidget *panel = ui->PanelBottomSpeisenkarte;
-        if (neu && panel->isAncestorOf(neu) && !(alt && panel->isAncestorOf(alt)))
-            PanelBottomSpeisenkarteEnter();
-    });
+    QWidget *panel = ui->PanelBottomSpeisenkarte;
+    connect(qApp, &QApplication::focusChanged, this,
+            forms::guardedSlot(panel, [this, panel](QWidget *alt, QWidget *neu) {
+                if (neu && panel->isAncestorOf(neu) && !(alt && panel->isAncestorOf(alt)))
+                    PanelBottomSpeisenkarteEnter();
+            }));
     ui->DBGridAnbieter->installEventFilter(this);
 }
 

@@ -7,12 +7,14 @@
 #include "app/forms/FormAbout.h"
 #include "app/forms/FormMain.h"
 #include "app/forms/FormVote.h"
+#include "platform/forms/ExceptionRouting.h"
 
 #include <QApplication>
 
 namespace {
 
 constexpr int loginFailedExitCode = 1;
+constexpr int escapedErrorExitCode = 1;
 
 } // namespace
 
@@ -58,7 +60,20 @@ int TProgramStart::fiLoginAndRun()
             std::current_exception());
         return loginFailedExitCode;
     }
-    return m_formMain.fbEndRequested() ? 0 : m_runMessageLoop();
+    return m_formMain.fbEndRequested() ? 0 : fiRunMessageLoop();
+}
+
+int TProgramStart::fiRunMessageLoop()
+{
+    try {
+        return m_runMessageLoop();
+    } catch (...) {
+        // Every handler and slot of ours reports inside the exception routing. What still got
+        // through Qt has left its loop in an undefined state: the main window's handler reports
+        // it like any other error, and the program ends.
+        forms::handleException(std::current_exception(), &m_formMain);
+        return escapedErrorExitCode;
+    }
 }
 
 int fiRunProgram(const TIniPaths &iniPaths, const QStringList &arguments,

@@ -12,7 +12,8 @@ class TIniPaths;
 
 // How the program goes on once its windows exist: the first "/id=" argument naming one to five
 // characters logs in directly, otherwise the login dialog asks; then the message loop runs
-// until the main window closes. A login that fails ends in the error report and exit code 1.
+// until the main window closes. A login that fails ends in the error report and exit code 1, as
+// does an error that leaves the message loop, reported by the main window's handler.
 class TProgramStart
 {
 public:
@@ -30,6 +31,7 @@ public:
 private:
     int pShowLoginForm();
     int fiLoginAndRun();
+    int fiRunMessageLoop();
 
     TDataModuleMain &m_dm;
     TFormMain &m_formMain;

@@ -1,5 +1,7 @@
 #include "platform/forms/ApplicationState.h"
 
+#include "platform/forms/ExceptionRouting.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 
@@ -17,7 +19,9 @@ ApplicationState::ApplicationState(QObject *parent)
     : QObject(parent), m_active(QGuiApplication::applicationState() == Qt::ApplicationActive)
 {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) { setActive(state == Qt::ApplicationActive); });
+            guardedSlot(this, [this](Qt::ApplicationState state) {
+                setActive(state == Qt::ApplicationActive);
+            }));
 }
 
 void ApplicationState::setActive(bool active)

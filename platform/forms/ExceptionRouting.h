@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 class QObject;
 
@@ -27,6 +28,24 @@ template <typename Body> void guarded(QObject *sender, Body &&body)
     } catch (...) {
         handleException(std::current_exception(), sender);
     }
+}
+
+// A slot that runs `slot` with the signal's arguments inside `guarded`, reported for `sender`
+// (which lives as long as the connection). For the signals that Qt emits outside the delivery
+// of an event, where Application::notify cannot catch: the application's focusChanged and
+// commitDataRequest, the event dispatcher's aboutToBlock. It takes the arguments that `slot`
+// takes, so that connect passes on only those.
+template <typename Result, typename... Arguments>
+auto guardedSlot(QObject *sender, std::function<Result(Arguments...)> slot)
+{
+    return [sender, slot = std::move(slot)](Arguments... arguments) {
+        guarded(sender, [&] { slot(std::forward<Arguments>(arguments)...); });
+    };
+}
+
+template <typename Slot> auto guardedSlot(QObject *sender, Slot slot)
+{
+    return guardedSlot(sender, std::function(std::move(slot)));
 }
 
 // The program's application. The backstop: an exception that escapes an event handler not

@@ -73,8 +73,10 @@ void Form::endModalLoopIfResultSet()
     if (QThread::currentThread()->loopLevel() > m_modalLoopLevel) {
         // A handler of the form runs a nested loop (a message box, another form) and has not
         // returned yet. Each time a loop is about to wait, look again, until it is the form's own.
+        // The dispatcher emits outside any event: done, its overrides and the finished and
+        // accepted slots report here.
         connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-                &Form::endModalLoopIfResultSet, Qt::SingleShotConnection);
+                guardedSlot(this, [this] { endModalLoopIfResultSet(); }), Qt::SingleShotConnection);
         return;
     }
     m_endPending = false;

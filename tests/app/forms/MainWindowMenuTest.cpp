@@ -476,6 +476,62 @@ TEST_F(MainWindowMenuTest, MenuChangesOfOtherWorkstationsShowWhenThePageOrTheDet
     saveRendering(window->grab().toImage(), QStringLiteral("main-window-menu-refreshed.png"));
 }
 
+// When the window gets the activation back (after Alt+Tab to another window) and the focus
+// returns into the details, their refresh runs outside any event. An error there is reported as
+// anywhere else while the loop goes on; a lost connection ends the program with its message.
+TEST_F(MainWindowMenuTest, AnErrorOfTheDetailsRefreshWhenTheWindowIsActivatedAgainIsReported)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> fail;
+        std::function<void()> restore;
+        QString lead;
+        int exitCode;
+    } cases[] = {
+        {"refresh fails",
+         [this] { execAdmin(QStringLiteral("RENAME TABLE anbieter TO anbieter_weg")); },
+         [this] { execAdmin(QStringLiteral("RENAME TABLE anbieter_weg TO anbieter")); },
+         QStringLiteral("[DatabaseError in PanelBottomSpeisenkarte ]"), 0},
+        {"connection lost",
+         [this] {
+             otherWorkstation().exec(
+                 QStringLiteral("KILL CONNECTION %1").arg(dm->SQLConnectionZMB.sessionId()));
+         },
+         [] {},
+         QStringLiteral("Verbindung zum Server wurde unterbrochen. Das Programm wird nun beendet."),
+         1},
+    };
+    // Only the refresh of the details may meet the database here.
+    window->PageVote().pStopRefresh();
+    QWidget *details = child("DBEditAnbieterName");
+    QTest::mouseClick(details, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), details);
+    QWidget otherWindow;
+    otherWindow.show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reportedErrors.clear();
+        otherWindow.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&otherWindow));
+        c.fail();
+        QTimer::singleShot(0, window.get(), [this] { window->activateWindow(); });
+        // The loop still runs after the report, unless it ends the program.
+        QTimer goOn;
+        goOn.setSingleShot(true);
+        QObject::connect(&goOn, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+        goOn.start(500);
+        int exitCode = -1;
+        EXPECT_NO_THROW(exitCode = QCoreApplication::exec());
+        c.restore();
+        EXPECT_EQ(exitCode, c.exitCode);
+        EXPECT_EQ(QApplication::focusWidget(), details);
+        ASSERT_EQ(reportedErrors.size(), 1);
+        EXPECT_TRUE(reportedErrors[0].startsWith(c.lead + QStringLiteral("|")))
+            << reportedErrors[0].toStdString();
+    }
+}
+
 // After the statistics page's "Löschen" the dish is no favourite: the star shows it, and a click
 // makes it one again.
 TEST_F(MainWindowMenuTest, StarFollowsLoeschenOnTheStatisticsPage)

@@ -15,6 +15,7 @@
 #include "tests/support/MessageBoxRecorder.h"
 
 #include <QLineEdit>
+#include <QSessionManager>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -101,15 +102,46 @@ TEST_F(MainWindowTest, CloseInEditModeAsksAndNoKeepsTheWindowOpen)
     EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), "1300");
 }
 
-TEST_F(MainWindowTest, FailingClosingUpdateKeepsTheWindowAndReportsIt)
+// A closing write that fails keeps the window open with the user's row and reports the error;
+// the next close writes the row. By the close box and at the end of the desktop session, whose
+// request the session manager sends outside any event.
+TEST_F(MainWindowTest, FailingClosingUpdateKeepsTheWindowAndReportsItAndTheNextCloseWrites)
 {
-    TFormMain &formMain = loggedInMainWindow("abc");
-    execAdmin(QStringLiteral("ALTER TABLE nutzer RENAME COLUMN Fenster_Breite TO Breite_alt"));
-    EXPECT_FALSE(formMain.close());
-    EXPECT_TRUE(formMain.isVisible());
-    ASSERT_EQ(reportedErrors.size(), 1);
-    EXPECT_TRUE(reportedErrors[0].startsWith("[DatabaseError in FormMain ]"))
-        << reportedErrors[0].toStdString();
+    QSessionManager *sessionManager = qApp->findChild<QSessionManager *>();
+    ASSERT_NE(sessionManager, nullptr);
+    const struct
+    {
+        const char *name;
+        int breite;
+        std::function<void(TFormMain &)> close;
+    } roads[] = {
+        {"close box", 1310, [](TFormMain &formMain) { formMain.close(); }},
+        {"session end", 1320,
+         [sessionManager](TFormMain &) { emit qApp->commitDataRequest(*sessionManager); }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        reportedErrors.clear();
+        TFormMain &formMain = loggedInMainWindow("abc");
+        formMain.resize(road.breite, 800);
+        execAdmin(QStringLiteral("CREATE TRIGGER zmb_test_refuse BEFORE UPDATE ON nutzer FOR EACH "
+                                 "ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Gesperrt'"));
+        road.close(formMain);
+        execAdmin(QStringLiteral("DROP TRIGGER zmb_test_refuse"));
+        EXPECT_TRUE(formMain.isVisible());
+        ASSERT_EQ(reportedErrors.size(), 1);
+        EXPECT_TRUE(reportedErrors[0].startsWith("[DatabaseError in FormMain ]|"))
+            << reportedErrors[0].toStdString();
+        EXPECT_TRUE(reportedErrors[0].contains("Gesperrt")) << reportedErrors[0].toStdString();
+        EXPECT_TRUE(dm->ClientDataSetNutzer.isActive());
+        EXPECT_EQ(formMain.PageVote().fiIntervall(), 5);
+
+        road.close(formMain);
+        EXPECT_FALSE(formMain.isVisible());
+        EXPECT_EQ(reportedErrors.size(), 1);
+        EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), QString::number(road.breite));
+        EXPECT_EQ(nutzerValue("ABC", "Intervall"), "5");
+    }
 }
 
 TEST_F(MainWindowTest, LostConnectionEndsTheProgramWithoutWritingTheUserRow)

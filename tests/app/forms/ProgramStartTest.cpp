@@ -4,6 +4,7 @@
 #include "app/forms/PageEinstellungen.h"
 
 #include "controls/KolmFixedStuff.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/TrayIcon.h"
 #include "tests/app/forms/MainWindowFixture.h"
@@ -16,13 +17,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class ProgramStartTest : public MainWindowFixture
 {
 protected:
     // Runs the start with a login dialog that answers loginAnswer and a message loop that
-    // returns at once.
+    // runs inTheLoop and returns.
     int run(const QStringList &arguments, std::optional<QString> loginAnswer = std::nullopt)
     {
         TFormMain &formMain = createMainWindow(arguments);
@@ -34,6 +37,8 @@ protected:
             },
             [this] {
                 ++messageLoops;
+                if (inTheLoop)
+                    inTheLoop();
                 return 0;
             });
         return start.fiRun(arguments);
@@ -46,6 +51,7 @@ protected:
 
     int loginFormsShown = 0;
     int messageLoops = 0;
+    std::function<void()> inTheLoop;
 };
 
 TEST_F(ProgramStartTest, DirectLoginKeepsTheTypedCaseAsSortKey)
@@ -129,6 +135,17 @@ TEST_F(ProgramStartTest, LoginFailureEndsInTheErrorReport)
     ASSERT_EQ(reportedErrors.size(), 1);
     EXPECT_TRUE(reportedErrors[0].startsWith("Die Anmeldung ist fehlgeschlagen."))
         << reportedErrors[0].toStdString();
+}
+
+// An error that leaves the message loop all the same is reported by the main window's handler,
+// never silently, and ends the program.
+TEST_F(ProgramStartTest, AnErrorLeavingTheMessageLoopIsReportedAndEndsTheProgram)
+{
+    inTheLoop = [] { throw db::DatabaseError(1064, "Syntaxfehler"); };
+    EXPECT_EQ(run({"/id=abc"}), 1);
+    EXPECT_EQ(messageLoops, 1);
+    ASSERT_EQ(reportedErrors.size(), 1);
+    EXPECT_EQ(reportedErrors[0], "[DatabaseError in FormMain ]|Syntaxfehler");
 }
 
 // "Schließen" chosen with the mouse from the icon's menu while the program block's message loop

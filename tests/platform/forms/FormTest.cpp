@@ -5,6 +5,7 @@
 #include "tests/support/RealMessageBoxes.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -243,4 +244,28 @@ TEST(FormTest, anExceptionFromAClickHandlerGoesToTheApplicationsHandler)
     QTest::mouseClick(button, Qt::LeftButton);
     setApplicationExceptionHandler(previous);
     EXPECT_EQ(reportedSender, button);
+}
+
+// A result set while a handler of the form runs a nested loop ends the form when its own loop is
+// about to wait again, outside any event: what the form's end raises there (done, its overrides,
+// the finished and accepted slots) still goes to the application's handler, and the form ends.
+TEST(FormTest, anExceptionWhileTheFormEndsAfterANestedLoopGoesToTheApplicationsHandler)
+{
+    QObject *reportedSender = nullptr;
+    const auto previous = setApplicationExceptionHandler(
+        [&](std::exception_ptr, QObject *sender) { reportedSender = sender; });
+    TestForm form;
+    QObject::connect(&form, &QDialog::accepted, [] { throw std::runtime_error("accepted"); });
+    whenShown(form, [&] {
+        form.setModalResult(mrOk);
+        QEventLoop nested;
+        QTimer::singleShot(0, &nested, &QEventLoop::quit);
+        nested.exec();
+    });
+
+    int result = mrNone;
+    EXPECT_NO_THROW(result = form.ShowModal());
+    setApplicationExceptionHandler(previous);
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(reportedSender, &form);
 }
