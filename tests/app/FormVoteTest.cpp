@@ -266,6 +266,47 @@ TEST_F(FormVoteTest, TheDialogStaysWhileTheDeletedDishIsReported)
     EXPECT_TRUE(votes().isEmpty());
 }
 
+// Remarks the database cannot hold (an emoji) are refused with a message, and the dialog stays
+// open with them, so the person can correct them and vote, in either mode.
+TEST_F(FormVoteTest, RefusedRemarksStayInTheOpenDialogToBeCorrected)
+{
+    addVote("ABC", pasta, 3, "scharf");
+    dm->ClientDataSetVote.refresh();
+    const struct
+    {
+        TVoteMode mode;
+        const char *before;
+        QStringList stored;
+    } cases[] = {
+        {TVoteMode::Editieren, "scharf", {vote("ABC", pasta, 3, "scharf ")}},
+        {TVoteMode::Neu, "", {vote("ABC", pasta, 3, "scharf "), vote("ABC", pizza, 1, " ")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before);
+        MessageBoxRecorder boxes;
+        const int result = showAndDo(c.mode, [&] {
+            QLineEdit *remarks = edit("EditOption");
+            type(remarks, Qt::Key_End);
+            typeText(remarks, " ");
+            QTest::sendKeyEvent(QTest::Click, remarks, Qt::Key_unknown, QStringLiteral("🌶"),
+                                Qt::NoModifier);
+            type(remarks, Qt::Key_Return);
+            QTest::qWait(50); // the dialog's loop would end it now
+            ASSERT_TRUE(dialog->isVisible());
+            EXPECT_EQ(remarks->text().toStdString(), c.before + std::string(" 🌶"));
+            EXPECT_EQ(dialog->focusWidget(), remarks);
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.last().text,
+                      "Die Anmerkungen enthalten Zeichen, die die Datenbank nicht speichern "
+                      "kann.\nIhr Vote wurde nicht gespeichert.");
+            type(remarks, Qt::Key_Backspace);
+            QTest::mouseClick(button("ButtonVoten"), Qt::LeftButton);
+        });
+        EXPECT_EQ(result, 11);
+        EXPECT_EQ(votes(), c.stored);
+    }
+}
+
 // The error report names the button whose click failed, whether by mouse or by Enter.
 TEST_F(FormVoteTest, AFailingVoteIsReportedWithTheButtonAsSender)
 {
