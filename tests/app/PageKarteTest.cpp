@@ -17,6 +17,7 @@
 #include "tests/controls/WidgetRendering.h"
 #include "tests/support/JpegStructure.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalWindowAnswer.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -26,7 +27,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -212,16 +212,16 @@ protected:
     {
         const auto previous = forms::OpenPictureDialog::setResponder(
             [&](const forms::OpenPictureDialog &) { return std::optional<QString>(file); });
-        QTimer::singleShot(0, [key] {
-            auto *dialog =
-                qobject_cast<TFormFreistellungsdialog *>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            dialog->findChild<QToolButton *>(QStringLiteral("ToolButtonBildLaden"))->click();
-            QTest::keyClick(dialog, Qt::Key(key));
-        });
-        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(20, 20), QPointF(20, 20),
-                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(child<QWidget>("JvDBImageGericht"), &dbl);
+        answerModalWindow<TFormFreistellungsdialog>(
+            [this] {
+                QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(20, 20), QPointF(20, 20),
+                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(child<QWidget>("JvDBImageGericht"), &dbl);
+            },
+            [key](TFormFreistellungsdialog &dialog) {
+                dialog.findChild<QToolButton *>(QStringLiteral("ToolButtonBildLaden"))->click();
+                QTest::keyClick(&dialog, Qt::Key(key));
+            });
         forms::OpenPictureDialog::setResponder(previous);
     }
     QString gerichtValue(const QString &column, int id)
