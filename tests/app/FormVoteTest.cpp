@@ -5,6 +5,7 @@
 #include "tests/app/VotingFixture.h"
 #include "tests/controls/WidgetRendering.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalWindowAnswer.h"
 #include "tests/support/RealMessageBoxes.h"
 
 #include <QDir>
@@ -76,12 +77,13 @@ protected:
     {
         QString asked;
         RealMessageBoxes boxes;
-        boxes.whenOpen([&](forms::MessageBox &box) {
-            asked = box.text();
-            EXPECT_TRUE(dialog->isVisible());
-            QTest::mouseClick(box.buttonFor(answer), Qt::LeftButton);
-        });
-        QTest::mouseClick(button("ButtonVoten"), Qt::LeftButton);
+        answerModalWindow<forms::MessageBox>(
+            [this] { QTest::mouseClick(button("ButtonVoten"), Qt::LeftButton); },
+            [&](forms::MessageBox &box) {
+                asked = box.text();
+                EXPECT_TRUE(dialog->isVisible());
+                QTest::mouseClick(box.buttonFor(answer), Qt::LeftButton);
+            });
         return asked;
     }
     void type(QWidget *widget, int key) { QTest::keyClick(widget, Qt::Key(key)); }
