@@ -109,8 +109,8 @@ void DBDatePickerEdit::mousePressEvent(QMouseEvent *event)
     }
 }
 
-// Qt sizes the calendar's columns by a smaller margin than its cells draw their text with, so in
-// a larger font the widest weekday ("Mo.") is cut to "…"; the calendar is made wide enough.
+// Qt makes the calendar's columns a little narrower than its cells need for their text, so in a
+// larger font the widest weekday ("Mo.") is cut to "…"; the calendar is made wide enough.
 void DBDatePickerEdit::fitCalendarToWeekdays()
 {
     QCalendarWidget *calendar = calendarWidget();
