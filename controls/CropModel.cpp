@@ -4,6 +4,7 @@
 #include "controls/KolmGrafik.h"
 #include "controls/KolmUtils.h"
 #include "platform/graphics/GraphicsErrors.h"
+#include "platform/graphics/JpegImage.h"
 #include "platform/graphics/PictureMemory.h"
 
 #include <QPainter>
@@ -179,7 +180,7 @@ graphics::JpegImage CropModel::fittedDisplay(const QImage &picture) const
 
 void CropModel::setNewPicture(const QImage &picture)
 {
-    const QImage base = picture.convertToFormat(QImage::Format_RGB32);
+    const QImage base = graphics::opaqueOnWhite(picture);
     const graphics::JpegImage display = fittedDisplay(base);
     m_history.clear();
     m_cutRecord.reset();

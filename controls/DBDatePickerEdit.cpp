@@ -6,11 +6,18 @@
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTableView>
+
+#include <algorithm>
 
 namespace {
 
 // Shown as no date; it lies before every date the program stores.
 const QDate NoDate(1752, 9, 14);
+
+constexpr int daysPerWeek = 7;
 
 } // namespace
 
@@ -92,9 +99,29 @@ void DBDatePickerEdit::keyPressEvent(QKeyEvent *event)
 
 void DBDatePickerEdit::mousePressEvent(QMouseEvent *event)
 {
-    if (!Date().isValid())
-        calendarWidget()->setSelectedDate(QDate::currentDate());
+    fitCalendarToWeekdays();
     QDateEdit::mousePressEvent(event);
+    // The calendar of no date opens at today; quietly, as only a day chosen in it is a change.
+    QCalendarWidget *calendar = calendarWidget();
+    if (!Date().isValid() && calendar->isVisible()) {
+        const QSignalBlocker quiet(calendar);
+        calendar->setSelectedDate(QDate::currentDate());
+    }
+}
+
+// Qt makes the calendar's columns a little narrower than its cells need for their text, so in a
+// larger font the widest weekday ("Mo.") is cut to "…"; the calendar is made wide enough.
+void DBDatePickerEdit::fitCalendarToWeekdays()
+{
+    QCalendarWidget *calendar = calendarWidget();
+    const auto *days = calendar->findChild<QTableView *>();
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, days) + 1);
+    const QFontMetrics metrics(days->font());
+    int widest = 0;
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        widest = std::max(widest, metrics.horizontalAdvance(
+                                      calendar->locale().dayName(day, QLocale::ShortFormat)));
+    calendar->setMinimumWidth(daysPerWeek * (widest + margins));
 }
 
 void DBDatePickerEdit::stepBy(int steps)

@@ -10,7 +10,7 @@
 // change of the date, typed and finished, picked from the calendar or set by the program, puts
 // the dataset into edit state, goes into the field at once and then runs OnChange. Stepping or
 // opening the calendar from no date starts at today. While the field cannot be changed the date
-// cannot be either.
+// cannot be either. Opening and leaving the calendar without choosing a day changes nothing.
 class DBDatePickerEdit : public QDateEdit, public forms::DataFieldControl<>
 {
     Q_OBJECT
@@ -34,6 +34,7 @@ private:
     void EditingChange();
     void shownDate(const QDate &date);
     void dateEdited(const QDate &shown);
+    void fitCalendarToWeekdays();
 
     bool m_loading = false;
 };

@@ -3,6 +3,7 @@
 #include "ui_FormVote.h"
 
 #include "app/core/DMMain.h"
+#include "app/core/VoteRemarks.h"
 #include "platform/forms/ExceptionRouting.h"
 
 #include <QLineEdit>
@@ -149,6 +150,13 @@ void TFormVote::ButtonVotenClick()
 {
     sOption = ui->EditOption->text();
     iAnzahl = ui->JvSpinEditAnzahl->Value();
+    // Remarks the database would refuse stay in the dialog to be corrected.
+    if (!VoteRemarks::fbSpeicherbar(sOption)) {
+        setModalResult(forms::mrNone);
+        VoteRemarks::pNichtSpeicherbarMelden();
+        ui->EditOption->setFocus();
+        return;
+    }
     if (bEditieren)
         m_dm.pVoteUpdate(sKuerzel, m_sOldOptionen, sOption, iGericht_ID, m_iVoteID, iAnzahl);
     else

@@ -15,7 +15,8 @@ class TFormVote;
 // new-vote mode the dish is the menu page's current one, in statistics mode the statistics
 // page's; in change mode it is the order list's current vote, whose ID and remarks are taken
 // when the dialog opens, so a list that reloads meanwhile cannot redirect the change.
-// "&Voten" and Enter store and end with 11, "&Abbruch" and Escape end with 2.
+// "&Voten" and Enter store and end with 11, "&Abbruch" and Escape end with 2. Remarks the
+// database cannot hold are refused with a message, and the dialog stays open with them.
 class TFormVote : public forms::Form, public IVoteDialog
 {
     Q_OBJECT

@@ -644,7 +644,7 @@ void TPageKarte::pBildUebernehmen(const QImage &bild)
 {
     // A fresh picture object's defaults are the stored format: baseline, quality 90.
     graphics::JpegImage jpeg;
-    jpeg.assign(bild.convertToFormat(QImage::Format_RGB32));
+    jpeg.assign(bild);
     m_dm.ClientDataSetGerichte.edit();
     fJpgKopieren(jpeg, jpeg, bildGroesse.width(), bildGroesse.height(), true, false);
     pSaveJPEGToBlob(jpeg, m_dm.ClientDataSetGerichte.fieldByName(u"BILD"));

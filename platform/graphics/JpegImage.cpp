@@ -1,11 +1,13 @@
 #include "platform/graphics/JpegImage.h"
 
 #include "platform/graphics/GraphicsErrors.h"
+#include "platform/graphics/PictureMemory.h"
 #include "platform/graphics/PictureReader.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 
 namespace graphics {
 namespace {
@@ -23,6 +25,16 @@ bool isJpeg(const QByteArray &bytes)
 
 } // namespace
 
+QImage opaqueOnWhite(const QImage &picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture.convertToFormat(QImage::Format_RGB32);
+    QImage opaque = newPicture(picture.size());
+    opaque.fill(Qt::white);
+    QPainter(&opaque).drawImage(0, 0, picture);
+    return opaque;
+}
+
 void JpegImage::loadFromBytes(const QByteArray &bytes)
 {
     if (!isJpeg(bytes))
@@ -34,7 +46,7 @@ void JpegImage::loadFromBytes(const QByteArray &bytes)
 void JpegImage::assign(const QImage &pixels)
 {
     m_bytes.clear();
-    m_pixels = pixels.isNull() ? QImage() : pixels.convertToFormat(QImage::Format_RGB32);
+    m_pixels = opaqueOnWhite(pixels);
 }
 
 QImage JpegImage::toImage() const

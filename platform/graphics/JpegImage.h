@@ -5,6 +5,10 @@
 
 namespace graphics {
 
+// The picture in 24-bit colour (RGB32) as it shows on white: JPEG has no transparency, and white
+// is the background pictures are shown and printed on. A null picture stays null.
+QImage opaqueOnWhite(const QImage &picture);
+
 // A JPEG picture: either the bytes of a JPEG file, kept as they came, or pixels that are encoded
 // with the picture's own options when it is saved. Pixels are held in 24-bit colour (RGB32).
 class JpegImage

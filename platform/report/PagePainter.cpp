@@ -1,5 +1,6 @@
 #include "platform/report/PagePainter.h"
 
+#include "platform/graphics/JpegImage.h"
 #include "platform/report/ReportError.h"
 
 #include <QBuffer>
@@ -123,11 +124,7 @@ QImage PagePainter::preparedPicture(const QImage &picture) const
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    // JPEG has no transparency: what shows through is the white paper.
-    QImage opaque(picture.size(), QImage::Format_RGB32);
-    opaque.fill(Qt::white);
-    QPainter(&opaque).drawImage(0, 0, picture);
-    if (!opaque.save(&buffer, "JPEG", m_pictureJpegQuality))
+    if (!graphics::opaqueOnWhite(picture).save(&buffer, "JPEG", m_pictureJpegQuality))
         return picture;
     return QImage::fromData(jpeg, "JPEG");
 }

@@ -5,6 +5,7 @@
 #include "tests/app/VotingFixture.h"
 #include "tests/controls/WidgetRendering.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalWindowAnswer.h"
 #include "tests/support/RealMessageBoxes.h"
 
 #include <QDir>
@@ -76,12 +77,13 @@ protected:
     {
         QString asked;
         RealMessageBoxes boxes;
-        boxes.whenOpen([&](forms::MessageBox &box) {
-            asked = box.text();
-            EXPECT_TRUE(dialog->isVisible());
-            QTest::mouseClick(box.buttonFor(answer), Qt::LeftButton);
-        });
-        QTest::mouseClick(button("ButtonVoten"), Qt::LeftButton);
+        answerModalWindow<forms::MessageBox>(
+            [this] { QTest::mouseClick(button("ButtonVoten"), Qt::LeftButton); },
+            [&](forms::MessageBox &box) {
+                asked = box.text();
+                EXPECT_TRUE(dialog->isVisible());
+                QTest::mouseClick(box.buttonFor(answer), Qt::LeftButton);
+            });
         return asked;
     }
     void type(QWidget *widget, int key) { QTest::keyClick(widget, Qt::Key(key)); }
@@ -264,6 +266,47 @@ TEST_F(FormVoteTest, TheDialogStaysWhileTheDeletedDishIsReported)
     EXPECT_EQ(showAndDo(TVoteMode::Neu, [&] { asked = votenAnswering(forms::mbOK); }), 11);
     EXPECT_TRUE(asked.startsWith("Das Gericht wurde inzwischen gelöscht.")) << asked.toStdString();
     EXPECT_TRUE(votes().isEmpty());
+}
+
+// Remarks the database cannot hold (an emoji) are refused with a message, and the dialog stays
+// open with them, so the person can correct them and vote, in either mode.
+TEST_F(FormVoteTest, RefusedRemarksStayInTheOpenDialogToBeCorrected)
+{
+    addVote("ABC", pasta, 3, "scharf");
+    dm->ClientDataSetVote.refresh();
+    const struct
+    {
+        TVoteMode mode;
+        const char *before;
+        QStringList stored;
+    } cases[] = {
+        {TVoteMode::Editieren, "scharf", {vote("ABC", pasta, 3, "scharf ")}},
+        {TVoteMode::Neu, "", {vote("ABC", pasta, 3, "scharf "), vote("ABC", pizza, 1, " ")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before);
+        MessageBoxRecorder boxes;
+        const int result = showAndDo(c.mode, [&] {
+            QLineEdit *remarks = edit("EditOption");
+            type(remarks, Qt::Key_End);
+            typeText(remarks, " ");
+            QTest::sendKeyEvent(QTest::Click, remarks, Qt::Key_unknown, QStringLiteral("🌶"),
+                                Qt::NoModifier);
+            type(remarks, Qt::Key_Return);
+            QTest::qWait(50); // the dialog's loop would end it now
+            ASSERT_TRUE(dialog->isVisible());
+            EXPECT_EQ(remarks->text().toStdString(), c.before + std::string(" 🌶"));
+            EXPECT_EQ(dialog->focusWidget(), remarks);
+            ASSERT_EQ(boxes.count(), 1);
+            EXPECT_EQ(boxes.last().text,
+                      "Die Anmerkungen enthalten Zeichen, die die Datenbank nicht speichern "
+                      "kann.\nIhr Vote wurde nicht gespeichert.");
+            type(remarks, Qt::Key_Backspace);
+            QTest::mouseClick(button("ButtonVoten"), Qt::LeftButton);
+        });
+        EXPECT_EQ(result, 11);
+        EXPECT_EQ(votes(), c.stored);
+    }
 }
 
 // The error report names the button whose click failed, whether by mouse or by Enter.

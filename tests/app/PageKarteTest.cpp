@@ -17,6 +17,7 @@
 #include "tests/controls/WidgetRendering.h"
 #include "tests/support/JpegStructure.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalWindowAnswer.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -26,7 +27,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -212,16 +212,16 @@ protected:
     {
         const auto previous = forms::OpenPictureDialog::setResponder(
             [&](const forms::OpenPictureDialog &) { return std::optional<QString>(file); });
-        QTimer::singleShot(0, [key] {
-            auto *dialog =
-                qobject_cast<TFormFreistellungsdialog *>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            dialog->findChild<QToolButton *>(QStringLiteral("ToolButtonBildLaden"))->click();
-            QTest::keyClick(dialog, Qt::Key(key));
-        });
-        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(20, 20), QPointF(20, 20),
-                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(child<QWidget>("JvDBImageGericht"), &dbl);
+        answerModalWindow<TFormFreistellungsdialog>(
+            [this] {
+                QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(20, 20), QPointF(20, 20),
+                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(child<QWidget>("JvDBImageGericht"), &dbl);
+            },
+            [key](TFormFreistellungsdialog &dialog) {
+                dialog.findChild<QToolButton *>(QStringLiteral("ToolButtonBildLaden"))->click();
+                QTest::keyClick(&dialog, Qt::Key(key));
+            });
         forms::OpenPictureDialog::setResponder(previous);
     }
     QString gerichtValue(const QString &column, int id)
@@ -554,27 +554,37 @@ TEST_F(PageKarteTest, PhoneButtonCallsTheDigitsThroughTheShell)
     shell::setShellExecutor(previous);
 }
 
-TEST_F(PageKarteTest, PictureFromTheCropDialogIsStoredAsJpegOfAtMost315By236)
+// Transparent parts of the picture come out white, the dish picture's background.
+TEST_F(PageKarteTest, PictureFromTheCropDialogIsStoredAsJpegOfAtMost315By236OnWhite)
 {
     open();
     selectProvider(QStringLiteral("Pizzeria Roma"));
     selectDish(salami);
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("salami.png"));
-    QImage picture(1600, 1200, QImage::Format_RGB32); // 4:3, as the dialog crops
-    picture.fill(Qt::darkRed);
+    QImage picture(1600, 1200, QImage::Format_ARGB32); // 4:3, as the dialog crops
+    picture.fill(Qt::transparent);
+    QPainter(&picture).fillRect(800, 0, 800, 1200, Qt::darkRed);
     ASSERT_TRUE(picture.save(file));
     takePicture(file);
     EXPECT_TRUE(session.bEdit);
     EXPECT_TRUE(enabled("GroupBoxAnbieter"));
     page->ButtonGerichtSaveClick();
-    expectDishPictureFormat(
+    const QByteArray stored =
         otherWorkstation()
             .select(QStringLiteral("SELECT Bild FROM gerichte WHERE ID = %1").arg(salami))
             .rows.at(0)
             .at(0)
-            .toBytes(),
-        QSize(314, 236));
+            .toBytes();
+    expectDishPictureFormat(stored, QSize(314, 236));
+    const QImage shown = QImage::fromData(stored, "JPEG");
+    for (const auto &[at, colour] : {std::pair{QPoint(40, 118), QColor(Qt::white)},
+                                     std::pair{QPoint(274, 118), QColor(Qt::darkRed)}}) {
+        const QColor pixel = shown.pixelColor(at);
+        EXPECT_NEAR(pixel.red(), colour.red(), 8) << at.x();
+        EXPECT_NEAR(pixel.green(), colour.green(), 8) << at.x();
+        EXPECT_NEAR(pixel.blue(), colour.blue(), 8) << at.x();
+    }
 
     popupEntry(QStringLiteral("Bild Löschen"), "JvDBImageGericht")->trigger();
     EXPECT_TRUE(session.bEdit);

@@ -3,10 +3,9 @@
 #include "controls/KolmButton.h"
 #include "tests/app/AppDatabaseFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalWindowAnswer.h"
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -116,18 +115,15 @@ TEST_F(StartUpConnectionTest, DatabaseWithoutTheProgramsTablesOpensTheDialogWith
         storeConnection(serverValues(other));
         MessageBoxRecorder boxes;
         bool speichernEnabled = true;
-        // Closes the dialog by its frame once it is open; gone with the case when none opens.
-        QTimer closer;
-        closer.setSingleShot(true);
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            ASSERT_TRUE(dialog);
-            speichernEnabled = dialog->findChild<TKolmButton *>("KolmButtonSpeichern")->isEnabled();
-            dialog->close();
-        });
-        closer.start(0);
         auto dm = makeDataModule();
-        dm->DataModuleCreate(&TFormDBLogin::fiShowAtStart);
+        // The dialog is closed by its frame once it is open.
+        answerModalWindow<TFormDBLogin>(
+            [&] { dm->DataModuleCreate(&TFormDBLogin::fiShowAtStart); },
+            [&](TFormDBLogin &dialog) {
+                speichernEnabled =
+                    dialog.findChild<TKolmButton *>("KolmButtonSpeichern")->isEnabled();
+                dialog.close();
+            });
         execAdmin(QStringLiteral("DROP DATABASE `%1`").arg(other));
         ASSERT_EQ(boxes.count(), 1);
         EXPECT_EQ(boxes.last().text,

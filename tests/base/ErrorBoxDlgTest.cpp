@@ -5,10 +5,10 @@
 #include "platform/core/InOutError.h"
 #include "platform/forms/ExceptionRouting.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalWindowAnswer.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -44,26 +44,14 @@ template <typename Raise> std::exception_ptr caught(Raise raise)
     return {};
 }
 
-// Runs `step` on the report dialog once its details are built, from inside its modal loop.
-void whenReportIsReady(std::function<void(TErrorBoxDialog &)> step)
+// Runs `opening`, which shows the report dialog, and `step` on the dialog once its details are
+// built, from inside its modal loop.
+void answerReport(const std::function<void()> &opening,
+                  const std::function<void(TErrorBoxDialog &)> &step)
 {
-    auto *poll = new QTimer;
-    const QDeadlineTimer deadline(10000);
-    QObject::connect(poll, &QTimer::timeout, poll, [=] {
-        auto *dialog = qobject_cast<TErrorBoxDialog *>(QApplication::activeModalWidget());
-        if (deadline.hasExpired()) {
-            poll->deleteLater();
-            ADD_FAILURE() << "the report dialog did not get ready";
-            if (dialog)
-                dialog->reject();
-            return;
-        }
-        if (!dialog || !dialog->ReportAsText().contains(QLatin1String("List of loaded modules:")))
-            return;
-        poll->deleteLater();
-        step(*dialog);
+    answerModalWindow<TErrorBoxDialog>(opening, step, [](TErrorBoxDialog &dialog) {
+        return dialog.ReportAsText().contains(QLatin1String("List of loaded modules:"));
     });
-    poll->start(10);
 }
 
 // A key pressed in the focused control of the active window.
@@ -206,19 +194,20 @@ TEST_F(ErrorBoxDlgTest, shownReportCopiesWithCtrlCAndIsLoggedWhenClosedWithEnter
 {
     QString clipboard;
     QString reportText;
-    whenReportIsReady([&](TErrorBoxDialog &dialog) {
-        QDir().mkpath(QStringLiteral(ZMB_TEST_OUTPUT_DIR));
-        EXPECT_TRUE(dialog.grab().save(QStringLiteral(ZMB_TEST_OUTPUT_DIR "/ErrorBoxDialog.png")));
-        pressKey(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
-        clipboard = QGuiApplication::clipboard()->text();
-        reportText = dialog.ReportAsText();
-        QTimer::singleShot(5000, &dialog, [&dialog] {
-            ADD_FAILURE() << "Enter did not close the report";
-            dialog.reject();
-        });
-        pressKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    });
-    S_ErrorBoxSQL(QStringLiteral("Fehler"), caught(bestellungLaden), true);
+    answerReport([] { S_ErrorBoxSQL(QStringLiteral("Fehler"), caught(bestellungLaden), true); },
+                 [&](TErrorBoxDialog &dialog) {
+                     QDir().mkpath(QStringLiteral(ZMB_TEST_OUTPUT_DIR));
+                     EXPECT_TRUE(dialog.grab().save(
+                         QStringLiteral(ZMB_TEST_OUTPUT_DIR "/ErrorBoxDialog.png")));
+                     pressKey(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+                     clipboard = QGuiApplication::clipboard()->text();
+                     reportText = dialog.ReportAsText();
+                     QTimer::singleShot(5000, &dialog, [&dialog] {
+                         ADD_FAILURE() << "Enter did not close the report";
+                         dialog.reject();
+                     });
+                     pressKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                 });
 
     EXPECT_TRUE(clipboard.startsWith(
         QLatin1String("Fehler\r\n\r\nKeine Bestellung.\r\n\r\nDetailsMemo\r\n")))
@@ -260,12 +249,12 @@ TEST_F(ErrorBoxDlgTest, errorsWhileTheReportIsOpenAreLoggedAndShownOneBoxAtATime
             forms::guarded(ticker, [] { throw core::Exception(QStringLiteral("Takt")); });
         });
     }
-    whenReportIsReady([&](TErrorBoxDialog &dialog) {
-        shown = &dialog;
-        reload.start(20);
-        clickPairing.start(30);
-    });
-    S_ErrorBoxSQL(QString(), caught(bestellungLaden), true);
+    answerReport([] { S_ErrorBoxSQL(QString(), caught(bestellungLaden), true); },
+                 [&](TErrorBoxDialog &dialog) {
+                     shown = &dialog;
+                     reload.start(20);
+                     clickPairing.start(30);
+                 });
     forms::setMessageResponder(previous);
 
     EXPECT_EQ(ticks, 6);
@@ -298,8 +287,7 @@ TEST_F(ErrorBoxDlgTest, aLogThatCannotBeWrittenIsReported)
     EXPECT_THROW(S_ErrorBoxSQL(QString(), caught(bestellungLaden), false), core::EInOutError);
 
     MessageBoxRecorder boxes;
-    whenReportIsReady([](TErrorBoxDialog &dialog) { clickOk(dialog); });
-    S_ErrorBoxSQL(QString(), caught(bestellungLaden), true);
+    answerReport([] { S_ErrorBoxSQL(QString(), caught(bestellungLaden), true); }, clickOk);
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().type, forms::mtError);
     EXPECT_TRUE(boxes.last().text.contains(logFile())) << boxes.last().text.toStdString();

@@ -4,9 +4,8 @@
 #include "base/KolmDataSetProvider.h"
 #include "platform/core/Abort.h"
 #include "platform/db/DatabaseError.h"
+#include "tests/support/ModalWindowAnswer.h"
 
-#include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -190,26 +189,19 @@ TEST_F(KolmClientDataSetTest, aFailedCopyIsReportedAndLeavesNoHalfRecord)
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
-    auto *closer = new QTimer;
-    const QDeadlineTimer deadline(10000);
-    QObject::connect(closer, &QTimer::timeout, [closer, deadline] {
-        auto *dialog = qobject_cast<TErrorBoxDialog *>(QApplication::activeModalWidget());
-        const bool ready =
-            dialog && dialog->ReportAsText().contains(QLatin1String("List of loaded modules:"));
-        if (ready)
-            dialog->reject();
-        if (ready || deadline.hasExpired())
-            closer->deleteLater();
-    });
-    closer->start(10);
-
     TKolmClientDataSet source;
     source.addField(QStringLiteral("ID"), FieldType::Int64);
     source.createDataSet();
     source.append();
     source.fieldByName(u"ID").setInteger(qint64(1) << 40);
     source.post();
-    EXPECT_FALSE(data.AppendFromFlexibleEinDatensatzOhnePost(source));
+    // The report is closed once its details are built.
+    answerModalWindow<TErrorBoxDialog>(
+        [&] { EXPECT_FALSE(data.AppendFromFlexibleEinDatensatzOhnePost(source)); },
+        [](TErrorBoxDialog &dialog) { dialog.reject(); },
+        [](TErrorBoxDialog &dialog) {
+            return dialog.ReportAsText().contains(QLatin1String("List of loaded modules:"));
+        });
     EXPECT_EQ(data.state(), db::DataSetState::Browse);
     EXPECT_TRUE(data.isEmpty());
 

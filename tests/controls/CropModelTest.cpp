@@ -162,6 +162,18 @@ TEST_F(CropModelTest, newPictureIsFittedCentredAndRotatable)
     EXPECT_EQ(model.raster(), CropModel::Raster::Clean);
 }
 
+// A picture pasted with transparent parts shows them white, as the dish picture will.
+TEST_F(CropModelTest, transparentPartsOfANewPictureBecomeWhite)
+{
+    QImage picture(400, 300, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    picture.setPixel(399, 299, qRgb(200, 0, 0));
+    model.setNewPicture(picture);
+    EXPECT_EQ(model.aAktAusschnittBmp().pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(model.aAktAusschnittBmp().pixel(399, 299), qRgb(200, 0, 0));
+    EXPECT_EQ(model.displayPicture().pixel(0, 0), qRgb(255, 255, 255));
+}
+
 TEST_F(CropModelTest, bandThresholdsDecideWhetherASelectionRemains)
 {
     struct Case

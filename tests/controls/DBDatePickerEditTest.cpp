@@ -1,8 +1,11 @@
 #include "controls/DBDatePickerEdit.h"
+#include "tests/controls/CalendarTesting.h"
 #include "tests/controls/DataEntryTesting.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QTableView>
 
 using db::DataSetState;
 
@@ -26,6 +29,18 @@ protected:
     }
 
     QString shownText() const { return picker->findChild<QLineEdit *>()->text().trimmed(); }
+    // The calendar's cell of that day of the shown month.
+    QPoint cellOf(QCalendarWidget *calendar, int day)
+    {
+        auto *view = calendar->findChild<QTableView *>();
+        const QAbstractItemModel *days = view->model();
+        for (int row = 1; row < days->rowCount(); ++row)
+            for (int column = 1; column < days->columnCount(); ++column)
+                if (days->index(row, column).data().toInt() == day)
+                    return view->visualRect(days->index(row, column)).center();
+        ADD_FAILURE() << "no cell for day " << day;
+        return {};
+    }
 
     DBDatePickerEdit *picker = nullptr;
     QStringList changes;
@@ -84,4 +99,46 @@ TEST_F(DBDatePickerEditTest, aDateThatCannotBeChangedStaysAsTheFieldHoldsIt)
     EXPECT_FALSE(picker->Date().isValid());
     EXPECT_TRUE(field(u"FERIEN_VON").isNull());
     EXPECT_TRUE(changes.isEmpty());
+}
+
+// Opening the calendar shows the field's day, or today for an empty field, and leaving it with
+// Escape chooses none: the field, the dataset's state and OnChange stay as they were.
+TEST_F(DBDatePickerEditTest, theCalendarLeftWithEscapeChangesNothing)
+{
+    for (const QDate &held : {QDate(), QDate(2024, 8, 1)}) {
+        SCOPED_TRACE(held.toString(Qt::ISODate).toStdString());
+        providers.edit();
+        field(u"FERIEN_VON").setDate(held);
+        providers.post();
+        QCalendarWidget *calendar = openCalendar(*picker);
+        EXPECT_EQ(calendar->selectedDate(), held.isValid() ? held : QDate::currentDate());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(calendar->isVisible());
+        EXPECT_EQ(field(u"FERIEN_VON").toDate(), held);
+        EXPECT_EQ(providers.state(), DataSetState::Browse);
+        EXPECT_EQ(picker->Date(), held);
+        EXPECT_TRUE(changes.isEmpty());
+    }
+}
+
+// A day clicked in the calendar of an empty field goes into the field; every weekday's header
+// can be read, in the main window's larger font too.
+TEST_F(DBDatePickerEditTest, aDayClickedInTheCalendarGoesIntoTheField)
+{
+    QFont larger(QStringLiteral("Verdana"));
+    larger.setPixelSize(15);
+    picker->setFont(larger);
+    QCalendarWidget *calendar = openCalendar(*picker);
+    expectWeekdaysReadable(*calendar);
+    QDir().mkpath(QStringLiteral(ZMB_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(calendar->grab().save(
+        QStringLiteral(ZMB_TEST_OUTPUT_DIR "/DBDatePickerEdit-calendar.png")));
+
+    QTest::mouseClick(calendar->findChild<QTableView *>()->viewport(), Qt::LeftButton, {},
+                      cellOf(calendar, 15));
+    const QDate chosen(QDate::currentDate().year(), QDate::currentDate().month(), 15);
+    EXPECT_FALSE(calendar->isVisible());
+    EXPECT_EQ(field(u"FERIEN_VON").toDate(), chosen);
+    EXPECT_EQ(providers.state(), DataSetState::Edit);
+    EXPECT_EQ(changes, QStringList{chosen.toString(QStringLiteral("dd.MM.yyyy"))});
 }

@@ -6,17 +6,20 @@
 #include "app/forms/PageKarte.h"
 #include "app/forms/PageStatistik.h"
 #include "app/forms/PageVote.h"
+#include "controls/DBDatePickerEdit.h"
 #include "controls/KolmButton.h"
 #include "controls/KolmFixedStuff.h"
 #include "platform/forms/DBCtrlGrid.h"
 #include "platform/forms/PageControl.h"
 #include "tests/app/forms/MainWindowFixture.h"
+#include "tests/controls/CalendarTesting.h"
 #include "tests/support/MessageBoxRecorder.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -619,4 +622,22 @@ TEST_F(MainWindowMenuTest, MinimumOrderIsEditableExactlyWhileKannLiefernIsTicked
         EXPECT_EQ(child("JvValidateEditLieferminimum")->isEnabled(), step.ticked);
         EXPECT_EQ(child("LabelAnbieterLieferminimum")->isEnabled(), step.ticked);
     }
+}
+
+// A holiday calendar opened on a provider without holidays and left with Escape changes nothing
+// and starts no edit.
+TEST_F(MainWindowMenuTest, AHolidayCalendarLeftWithEscapeStartsNoEdit)
+{
+    clickProvider(QStringLiteral("Abholung"));
+    auto *von = child<DBDatePickerEdit>("JvDBDatePickerEditFerienvon");
+    QCalendarWidget *calendar = openCalendar(*von);
+    expectWeekdaysReadable(*calendar);
+    QDir().mkpath(QStringLiteral(ZMB_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(
+        calendar->grab().save(QStringLiteral(ZMB_TEST_OUTPUT_DIR "/main-window-calendar.png")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(calendar->isVisible());
+    EXPECT_FALSE(window->session().bEdit);
+    EXPECT_TRUE(dm->ClientDataSetAnbieter.fieldByName(u"FERIEN_VON").isNull());
+    EXPECT_FALSE(von->Date().isValid());
 }

@@ -2,6 +2,7 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/Focus.h"
+#include "tests/support/ModalWindowAnswer.h"
 #include "tests/support/RealMessageBoxes.h"
 
 #include <QApplication>
@@ -87,15 +88,17 @@ TEST(FormTest, aMessageBoxOfTheHandlerIsAnsweredWithTheFormStillShown)
     button->setModalResult(mrOk);
     RealMessageBoxes boxes;
     bool shownWhileAsked = false;
-    boxes.whenOpen([&](MessageBox &box) {
-        shownWhileAsked = form.isVisible();
-        QTest::keyClick(&box, Qt::Key_Return);
-    });
     QObject::connect(button, &Button::OnClick, [] {
         showMessageDialog(
             makeMessageRequest(QStringLiteral("Sicher?"), mtConfirmation, {mbOK}, mbOK, QString()));
     });
-    whenShown(form, [&] { QTest::mouseClick(button, Qt::LeftButton); });
+    whenShown(form, [&] {
+        answerModalWindow<MessageBox>([&] { QTest::mouseClick(button, Qt::LeftButton); },
+                                      [&](MessageBox &box) {
+                                          shownWhileAsked = form.isVisible();
+                                          QTest::keyClick(&box, Qt::Key_Return);
+                                      });
+    });
 
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_TRUE(shownWhileAsked);

@@ -1,15 +1,11 @@
 #include "platform/forms/InputBox.h"
 #include "tests/support/InputBoxRecorder.h"
+#include "tests/support/ModalWindowAnswer.h"
 
-#include <QApplication>
-#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 using forms::InputQuery;
 
@@ -23,16 +19,6 @@ public:
     ~RealInputBox() { forms::setInputResponder(std::move(m_previous)); }
     RealInputBox(const RealInputBox &) = delete;
     RealInputBox &operator=(const RealInputBox &) = delete;
-
-    // Runs the handling on the box once it is open.
-    static void whenOpen(std::function<void(QInputDialog &)> handle)
-    {
-        QTimer::singleShot(0, [handle] {
-            auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            handle(*box);
-        });
-    }
 
 private:
     forms::InputResponder m_previous;
@@ -65,27 +51,33 @@ TEST(InputBoxTest, anAcceptedBoxGivesTheTextAndACancelledOneKeepsTheValue)
 TEST(InputBoxTest, theRealBoxShowsPromptAndValueAndGermanButtons)
 {
     RealInputBox real;
-    RealInputBox::whenOpen([](QInputDialog &box) {
-        EXPECT_EQ(box.windowTitle(), "Datenbank");
-        EXPECT_EQ(box.labelText(), "Name der neuen Datenbank:");
-        EXPECT_EQ(box.textValue(), "zmb");
-        QStringList buttons;
-        for (QPushButton *button : box.findChildren<QPushButton *>())
-            buttons.append(button->text());
-        buttons.sort();
-        EXPECT_EQ(buttons, (QStringList{"Abbrechen", "OK"}));
-        box.setTextValue(QStringLiteral("mittag"));
-        box.accept();
-    });
     QString value = QStringLiteral("zmb");
-    EXPECT_TRUE(InputQuery(QStringLiteral("Datenbank"), QStringLiteral("Name der neuen Datenbank:"),
-                           value));
+    answerModalWindow<QInputDialog>(
+        [&] {
+            EXPECT_TRUE(InputQuery(QStringLiteral("Datenbank"),
+                                   QStringLiteral("Name der neuen Datenbank:"), value));
+        },
+        [](QInputDialog &box) {
+            EXPECT_EQ(box.windowTitle(), "Datenbank");
+            EXPECT_EQ(box.labelText(), "Name der neuen Datenbank:");
+            EXPECT_EQ(box.textValue(), "zmb");
+            QStringList buttons;
+            for (QPushButton *button : box.findChildren<QPushButton *>())
+                buttons.append(button->text());
+            buttons.sort();
+            EXPECT_EQ(buttons, (QStringList{"Abbrechen", "OK"}));
+            box.setTextValue(QStringLiteral("mittag"));
+            box.accept();
+        });
     EXPECT_EQ(value, "mittag");
 
-    RealInputBox::whenOpen([](QInputDialog &box) {
-        box.setTextValue(QStringLiteral("anders"));
-        box.reject();
-    });
-    EXPECT_FALSE(InputQuery(QStringLiteral("Datenbank"), QStringLiteral("Name:"), value));
+    answerModalWindow<QInputDialog>(
+        [&] {
+            EXPECT_FALSE(InputQuery(QStringLiteral("Datenbank"), QStringLiteral("Name:"), value));
+        },
+        [](QInputDialog &box) {
+            box.setTextValue(QStringLiteral("anders"));
+            box.reject();
+        });
     EXPECT_EQ(value, "mittag");
 }

@@ -1,12 +1,11 @@
 #include "platform/forms/QtTranslation.h"
 #include "platform/forms/OpenPictureDialog.h"
 #include "platform/report/PrintPreview.h"
+#include "tests/support/ModalWindowAnswer.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
-#include <QTimer>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -34,14 +33,10 @@ QStringList textsOf(const QWidget &window)
 QStringList textsShownBy(const std::function<void()> &opening)
 {
     QStringList texts;
-    QTimer::singleShot(0, [&texts] {
-        QWidget *window = QApplication::activeModalWidget();
-        if (window == nullptr)
-            return;
-        texts = textsOf(*window);
-        window->close();
+    answerModalWindow<QWidget>(opening, [&texts](QWidget &window) {
+        texts = textsOf(window);
+        window.close();
     });
-    opening();
     return texts;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/TemplateReader.h"
+#include "tests/support/ModalWindowAnswer.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -13,7 +14,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -158,14 +158,12 @@ TEST(ReportOutputTest, theRealPreviewOpensMaximisedAndModal)
     const ReportDocument document = orderDocument(votes);
     bool wasMaximised = false;
     bool wasModal = false;
-    QTimer::singleShot(0, [&] {
-        QWidget *preview = QApplication::activeModalWidget();
-        ASSERT_NE(preview, nullptr);
-        wasMaximised = preview->isMaximized();
-        wasModal = preview->isModal();
-        preview->close();
-    });
-    showPrintPreview(document, QStringLiteral("Bestellung"));
+    answerModalWindow<QWidget>([&] { showPrintPreview(document, QStringLiteral("Bestellung")); },
+                               [&](QWidget &preview) {
+                                   wasMaximised = preview.isMaximized();
+                                   wasModal = preview.isModal();
+                                   preview.close();
+                               });
     EXPECT_TRUE(wasMaximised);
     EXPECT_TRUE(wasModal);
 }
