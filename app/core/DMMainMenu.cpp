@@ -113,7 +113,7 @@ void imEinenZug(TDataModuleMain &dm, const std::function<bool()> &steps)
     }
 }
 
-int anzahl(db::Query &query, const QString &sSql, const QString &sParam, int iID)
+int anzahl(db::Query &query, const QString &sSql, const QString &sParam, qint64 iID)
 {
     query.setSql(sSql);
     query.params().byName(sParam).setInteger(iID);
@@ -203,6 +203,14 @@ bool TDataModuleMain::bDeleteQuery(const QString &sTabelle, int iGerichtID, int 
                        QStringLiteral(" WHERE ") + gerichtSpalte(sTabelle) +
                        QStringLiteral(" = :Gerichte_ID;"),
                    QStringLiteral("Gerichte_ID"), iGerichtID) == quint64(iAnzahl);
+}
+
+bool TDataModuleMain::fbVorhanden(const QString &sTabelle, qint64 iID)
+{
+    return anzahl(SQLQueryUniversal,
+                  QStringLiteral("SELECT COUNT(1) AS ANZAHL FROM ") + db::quotedName(sTabelle) +
+                      QStringLiteral(" WHERE ID = :ID"),
+                  QStringLiteral("ID"), iID) > 0;
 }
 
 void TDataModuleMain::pGerichtdelete()
