@@ -125,6 +125,9 @@ public:
     // that says why where the program knows it, and that the changes were not saved.
     void pReportReconcileError(const db::ClientDataSet &dataSet,
                                const db::ClientDataSet::ReconcileError &error);
+    // A provider or dish that was not saved: the reason (when known) and that the changes were
+    // not saved lead the error's report.
+    void pReportNichtGespeichert(const QString &sGrund, std::exception_ptr error);
 
     // ---- order list view (DMMainOrderList.cpp) --------------------------------------------
     // "Liste vom " and the current vote row's date, or today's on an empty list.

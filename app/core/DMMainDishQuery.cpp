@@ -287,9 +287,14 @@ QString TDataModuleMain::fsAbgelehnteZeile(const db::ClientDataSet &dataSet,
 void TDataModuleMain::pReportReconcileError(const db::ClientDataSet &dataSet,
                                             const db::ClientDataSet::ReconcileError &error)
 {
-    // The refusal's own message follows the lead in the report.
+    pReportNichtGespeichert(fsAbgelehnteZeile(dataSet, error),
+                            std::make_exception_ptr(db::DatabaseError(error.code, error.message)));
+}
+
+void TDataModuleMain::pReportNichtGespeichert(const QString &sGrund, std::exception_ptr error)
+{
+    // The error's own message follows the lead in the report.
     const QString nichtGespeichert = QStringLiteral("Die Änderungen wurden nicht gespeichert.");
-    const QString sGrund = fsAbgelehnteZeile(dataSet, error);
     pReportError(sGrund.isEmpty() ? nichtGespeichert : sGrund + u'\n' + nichtGespeichert,
-                 std::make_exception_ptr(db::DatabaseError(error.code, error.message)));
+                 std::move(error));
 }

@@ -270,8 +270,8 @@ TEST_F(TransactionRunnerTest, SavingsGivenUpForALockWaitAreAppliedAgain)
     EXPECT_TRUE(reportedErrors.isEmpty());
 }
 
-// Held past every attempt, the lock wait goes on to the caller's error report, once; the
-// change stays unsaved for the person.
+// Held past every attempt, the lock wait is reported once, in German; the change stays unsaved
+// for the person to save again or give up.
 TEST_F(TransactionRunnerTest, ASavingThatWaitsPastEveryAttemptIsReportedOnce)
 {
     auto dm = openedDataModule(QStringLiteral("ABC"));
@@ -283,16 +283,15 @@ TEST_F(TransactionRunnerTest, ASavingThatWaitsPastEveryAttemptIsReportedOnce)
     b.exec(QStringLiteral("SELECT ID FROM gerichte WHERE ID = %1 FOR UPDATE").arg(pizza));
     dm->ClientDataSetGerichte.edit();
     dm->ClientDataSetGerichte.fieldByName(u"GERICHTNAME").setText(QStringLiteral("Marinara"));
-    int raised = 0;
-    try {
-        dm->fbGerichtSpeichern();
-    } catch (const db::DatabaseError &error) {
-        ++raised;
-        EXPECT_EQ(error.code(), 1205);
-    }
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(dm->fbGerichtSpeichern());
     b.S_RollBack();
-    EXPECT_EQ(raised, 1);
-    EXPECT_TRUE(reportedErrors.isEmpty());
+    ASSERT_EQ(reportedErrors.size(), 1);
+    EXPECT_TRUE(reportedErrors.first().startsWith(
+        QStringLiteral("Der Datensatz ist gerade von einem anderen Benutzer gesperrt.\nDie "
+                       "Änderungen wurden nicht gespeichert.|")))
+        << reportedErrors.first().toStdString();
+    EXPECT_EQ(boxes.count(), 0);
     EXPECT_EQ(dm->ClientDataSetGerichte.changeCount(), 1);
     EXPECT_EQ(
         value(QStringLiteral("SELECT Gerichtname FROM gerichte WHERE ID = %1").arg(pizza)).toText(),
