@@ -2,6 +2,7 @@
 
 #include "app/core/IniPaths.h"
 #include "app/core/MainView.h"
+#include "app/core/MissingReference.h"
 #include "base/KolmClientDataSet.h"
 #include "base/KolmDataSetProvider.h"
 #include "base/KolmSQLConnection.h"
@@ -104,8 +105,9 @@ public:
     static QString fsGerichteAnbieterSQL(const QString &sOrder);
     // Outside edit mode: reads the providers and the current provider's dishes anew, so that
     // what other workstations changed shows. The current provider and dish stay current while
-    // they exist; when the provider is gone, the one now current shows its dishes.
-    void pSpeisekarteNeuLesen();
+    // they exist; when the provider is gone, the one now current shows its dishes. Tells which
+    // of the two another workstation deleted (the provider before its dish), else Keiner.
+    TFehlenderBezug pSpeisekarteNeuLesen();
     // The minimum order and its label can be edited exactly while "Kann liefern" is ticked:
     // bLiefert is the box's state after a click that the row does not hold yet; without it, the
     // current provider row's flag. Applied whenever that row or its flag changes.
@@ -120,8 +122,12 @@ public:
     void ClientDataSetGerichteBeforeEdit();
     void ClientDataSetGerichteAfterScroll();
     // Both reconcile events: the refused row's error in the error report, led by a German text
-    // for characters the database cannot hold.
-    void pReportReconcileError(const db::ClientDataSet::ReconcileError &error) const;
+    // that says why where the program knows it, and that the changes were not saved.
+    void pReportReconcileError(const db::ClientDataSet &dataSet,
+                               const db::ClientDataSet::ReconcileError &error);
+    // A provider or dish that was not saved: the reason (when known) and that the changes were
+    // not saved lead the error's report.
+    void pReportNichtGespeichert(const QString &sGrund, std::exception_ptr error);
 
     // ---- order list view (DMMainOrderList.cpp) --------------------------------------------
     // "Liste vom " and the current vote row's date, or today's on an empty list.
@@ -330,6 +336,14 @@ private:
     // DMMainDishQuery.cpp
     void pEnableDishControls(bool bEnabled);
     void pBindAnbieterDetails();
+    // Why the row of the provider or dish dataset was refused: characters the database cannot
+    // hold, a provider deleted meanwhile, or, when its update found no row, the row deleted or
+    // changed on another workstation since it was read; empty for other errors.
+    QString fsAbgelehnteZeile(const db::ClientDataSet &dataSet,
+                              const db::ClientDataSet::ReconcileError &error);
+    // DMMainMenu.cpp
+    // Whether the table holds the row of that ID.
+    bool fbVorhanden(const QString &sTabelle, qint64 iID);
 
     TIniPaths m_iniPaths;
     TNoMainView m_noView;

@@ -1,5 +1,6 @@
 #include "app/core/DMMain.h"
 
+#include "app/core/TransactionRunner.h"
 #include "platform/db/DatabaseError.h"
 
 #include <initializer_list>
@@ -60,6 +61,8 @@ void chain(db::Query &query, db::DataSetProvider &provider, db::ClientDataSet &d
 {
     provider.setDataSet(&query);
     dataSet.setProvider(&provider);
+    // Applies run in the transaction runner, which runs them again after such a conflict.
+    provider.setOnIsConflict(&TTransactionRunner::fbIsConflict);
 }
 
 QStringList anbieterSql()
@@ -338,8 +341,8 @@ void TDataModuleMain::pWireEvents()
     m_liefertLink.onDataChange = [this] { pLieferminimumFreigeben(); };
     m_liefertLink.setDataSource(&JvDataSourceAnbieter);
     const auto reportRefused =
-        [this](db::ClientDataSet &, const db::ClientDataSet::ReconcileError &error,
-               db::ClientDataSet::ReconcileAction &) { pReportReconcileError(error); };
+        [this](db::ClientDataSet &dataSet, const db::ClientDataSet::ReconcileError &error,
+               db::ClientDataSet::ReconcileAction &) { pReportReconcileError(dataSet, error); };
     ClientDataSetAnbieter.onReconcileError = reportRefused;
     ClientDataSetGerichte.onReconcileError = reportRefused;
 }

@@ -147,15 +147,24 @@ void TDataModuleMain::pLieferminimumFreigeben()
                             ClientDataSetAnbieter.fieldByName(u"LIEFERT").toInteger() != 0);
 }
 
-void TDataModuleMain::pSpeisekarteNeuLesen()
+TFehlenderBezug TDataModuleMain::pSpeisekarteNeuLesen()
 {
     if (m_view->fbEditMode() || !ClientDataSetAnbieter.isActive())
-        return;
+        return TFehlenderBezug::Keiner;
     ClientDataSetAnbieter.refresh();
-    if (ClientDataSetAnbieter.fieldByName(u"ID").toInteger() != iAnbieter_ID)
+    if (ClientDataSetAnbieter.fieldByName(u"ID").toInteger() != iAnbieter_ID) {
         ClientDataSetAnbieterAfterScroll(); // the refresh moved past the provider that is gone
-    else if (ClientDataSetGerichte.isActive())
-        ClientDataSetGerichte.refresh();
+        return TFehlenderBezug::Anbieter;
+    }
+    if (!ClientDataSetGerichte.isActive())
+        return TFehlenderBezug::Keiner;
+    const qint64 iGericht = ClientDataSetGerichte.fieldByName(u"ID").toInteger();
+    ClientDataSetGerichte.refresh();
+    // The favourites view also loses a dish that is no favourite any more; its dishes are
+    // edited with their provider only.
+    const bool bGeloescht = iAnbieter_ID != 0 && iGericht != 0 &&
+                            ClientDataSetGerichte.fieldByName(u"ID").toInteger() != iGericht;
+    return bGeloescht ? TFehlenderBezug::Gericht : TFehlenderBezug::Keiner;
 }
 
 void TDataModuleMain::ClientDataSetAnbieterAfterScroll()
@@ -239,23 +248,59 @@ namespace {
 // three-byte UTF-8, so emoji and other characters beyond it are refused.
 constexpr int incorrectStringValue = 1366;
 
-QString fsReconcileLead(const db::ClientDataSet::ReconcileError &error)
+// The ID of the row that a refused change names, read without moving the dataset (a move of
+// the providers would select another provider's dishes); 0 when the row is not in it.
+qint64 fiZeilenID(const db::ClientDataSet &dataSet, db::ClientDataSet::Bookmark zeile)
 {
-    const QString nichtGespeichert = QStringLiteral("\nDie Änderungen wurden nicht gespeichert.");
-    if (error.code == incorrectStringValue)
-        return QStringLiteral("Der Text enthält Zeichen, die die Datenbank nicht speichern kann "
-                              "(zum Beispiel Emojis).") +
-               nichtGespeichert;
-    const TFehlenderBezug bezug = fFehlenderBezug(db::DatabaseError(error.code, error.message));
-    if (bezug != TFehlenderBezug::Keiner)
-        return fsFehlenderBezug(bezug) + nichtGespeichert;
-    return error.message;
+    const db::Field *id = &dataSet.fieldByName(u"ID");
+    qsizetype spalte = 0;
+    while (&dataSet.field(spalte) != id)
+        ++spalte;
+    for (int n = 1; n <= dataSet.recordCount(); ++n)
+        if (dataSet.rowBookmark(n) == zeile)
+            return dataSet.rowValue(n, spalte).toInteger();
+    return 0;
+}
+
+QString fsAnderswoGeaendert(TFehlenderBezug zeile)
+{
+    return (zeile == TFehlenderBezug::Anbieter ? QStringLiteral("Der Anbieter")
+                                               : QStringLiteral("Das Gericht")) +
+           QStringLiteral(" wurde inzwischen von einem anderen Benutzer geändert.");
 }
 
 } // namespace
 
-void TDataModuleMain::pReportReconcileError(const db::ClientDataSet::ReconcileError &error) const
+QString TDataModuleMain::fsAbgelehnteZeile(const db::ClientDataSet &dataSet,
+                                           const db::ClientDataSet::ReconcileError &error)
 {
-    pReportError(fsReconcileLead(error),
-                 std::make_exception_ptr(db::DatabaseError(error.code, error.message)));
+    if (error.code == incorrectStringValue)
+        return QStringLiteral("Der Text enthält Zeichen, die die Datenbank nicht speichern kann "
+                              "(zum Beispiel Emojis).");
+    const TFehlenderBezug bezug = fFehlenderBezug(db::DatabaseError(error.code, error.message));
+    if (bezug != TFehlenderBezug::Keiner)
+        return fsFehlenderBezug(bezug);
+    // An update that found no row by its key and the values it changed, as they were read.
+    if (error.code != 0 || error.kind != db::UpdateKind::Modify)
+        return QString();
+    const TFehlenderBezug zeile =
+        &dataSet == &ClientDataSetAnbieter ? TFehlenderBezug::Anbieter : TFehlenderBezug::Gericht;
+    return fbVorhanden(dataSet.provider()->updateTableName(), fiZeilenID(dataSet, error.bookmark))
+               ? fsAnderswoGeaendert(zeile)
+               : fsFehlenderBezug(zeile);
+}
+
+void TDataModuleMain::pReportReconcileError(const db::ClientDataSet &dataSet,
+                                            const db::ClientDataSet::ReconcileError &error)
+{
+    pReportNichtGespeichert(fsAbgelehnteZeile(dataSet, error),
+                            std::make_exception_ptr(db::DatabaseError(error.code, error.message)));
+}
+
+void TDataModuleMain::pReportNichtGespeichert(const QString &sGrund, std::exception_ptr error)
+{
+    // The error's own message follows the lead in the report.
+    const QString nichtGespeichert = QStringLiteral("Die Änderungen wurden nicht gespeichert.");
+    pReportError(sGrund.isEmpty() ? nichtGespeichert : sGrund + u'\n' + nichtGespeichert,
+                 std::move(error));
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/TransactionRunner.h"
 #include "base/Clipper.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/SqlName.h"
 
 namespace {
@@ -113,7 +114,7 @@ void imEinenZug(TDataModuleMain &dm, const std::function<bool()> &steps)
     }
 }
 
-int anzahl(db::Query &query, const QString &sSql, const QString &sParam, int iID)
+int anzahl(db::Query &query, const QString &sSql, const QString &sParam, qint64 iID)
 {
     query.setSql(sSql);
     query.params().byName(sParam).setInteger(iID);
@@ -205,6 +206,14 @@ bool TDataModuleMain::bDeleteQuery(const QString &sTabelle, int iGerichtID, int 
                    QStringLiteral("Gerichte_ID"), iGerichtID) == quint64(iAnzahl);
 }
 
+bool TDataModuleMain::fbVorhanden(const QString &sTabelle, qint64 iID)
+{
+    return anzahl(SQLQueryUniversal,
+                  QStringLiteral("SELECT COUNT(1) AS ANZAHL FROM ") + db::quotedName(sTabelle) +
+                      QStringLiteral(" WHERE ID = :ID"),
+                  QStringLiteral("ID"), iID) > 0;
+}
+
 void TDataModuleMain::pGerichtdelete()
 {
     const int iID = int(ClientDataSetGerichte.fieldByName(u"ID").toInteger());
@@ -234,17 +243,26 @@ void TDataModuleMain::pGerichtdelete()
 namespace {
 
 // Posts the dataset and writes it to the database; false when a row was refused (the
-// reconcile handling has reported it and the change stays in the log). An apply given up in a
-// conflict with another workstation was rolled back whole and left the log as it was, so it
-// runs again.
-bool gespeichert(TKolmSQLConnection &connection, db::ClientDataSet &dataSet)
+// reconcile handling has reported it) or every attempt met another workstation's transaction
+// (reported here); the change stays in the log either way. An apply given up in such a
+// conflict was rolled back whole and left the log as it was, so it runs again meanwhile.
+bool gespeichert(TDataModuleMain &dm, db::ClientDataSet &dataSet)
 {
     if (dataSet.state() == db::DataSetState::Edit || dataSet.state() == db::DataSetState::Insert)
         dataSet.post();
     int iAbgelehnt = 0;
-    TTransactionRunner(connection, TTransactionRunner::TBrackets::ByTheWork).pRun([&] {
-        iAbgelehnt = dataSet.applyUpdates(0);
-    });
+    try {
+        TTransactionRunner(dm.SQLConnectionZMB, TTransactionRunner::TBrackets::ByTheWork).pRun([&] {
+            iAbgelehnt = dataSet.applyUpdates(0);
+        });
+    } catch (const db::DatabaseError &error) {
+        if (!TTransactionRunner::fbIsConflict(error))
+            throw;
+        dm.pReportNichtGespeichert(
+            QStringLiteral("Der Datensatz ist gerade von einem anderen Benutzer gesperrt."),
+            std::current_exception());
+        return false;
+    }
     return iAbgelehnt == 0;
 }
 
@@ -284,7 +302,7 @@ void TDataModuleMain::pAnbieterNeu()
 
 bool TDataModuleMain::fbAnbieterSpeichern(const QString &sName)
 {
-    if (!gespeichert(SQLConnectionZMB, ClientDataSetAnbieter))
+    if (!gespeichert(*this, ClientDataSetAnbieter))
         return false;
     neuLesen(ClientDataSetGerichte);
     neuLesen(ClientDataSetAnbieter);
@@ -306,7 +324,7 @@ bool TDataModuleMain::fbGerichtSpeichern()
         gerichte.edit();
     gerichte.fieldByName(u"ANBIETER_ID").setInteger(iAnbieter_ID);
     const qint64 iID = gerichte.fieldByName(u"ID").toInteger();
-    if (!gespeichert(SQLConnectionZMB, gerichte))
+    if (!gespeichert(*this, gerichte))
         return false;
     // A new dish has its ID from the server only; the list read anew returns to the dish.
     const qint64 iGespeichert = iID != 0 ? iID : neueID(SQLQueryUniversal);

@@ -99,9 +99,11 @@ void neuLaden(TDataModuleMain &dm)
 }
 
 // Runs the storing work, then reloads. A vote the database refuses for its content is
-// reported once the list shows what is really stored; other errors go on to the error report
-// after the reload too, so that the list stays usable. A lost connection ends the program.
-template <typename Work, typename Reload> void speichern(Work work, Reload reload)
+// reported once the lists show what is really stored (the menu too, when it lost the dish);
+// other errors go on to the error report after the reload too, so that the list stays usable.
+// A lost connection ends the program.
+template <typename Work, typename Reload>
+void speichern(TDataModuleMain &dm, Work work, Reload reload)
 {
     try {
         work();
@@ -109,6 +111,8 @@ template <typename Work, typename Reload> void speichern(Work work, Reload reloa
         throw;
     } catch (const db::DatabaseError &error) {
         reload();
+        if (fFehlenderBezug(error) == TFehlenderBezug::Gericht)
+            dm.pSpeisekarteNeuLesen();
         const QString sMeldung = fsAbgelehnt(error);
         if (sMeldung.isEmpty())
             pMitFehlendemBezugWeiterwerfen(error);
@@ -182,6 +186,7 @@ void TDataModuleMain::pVoten(const QString &sKuerzel, const QString &sOption, in
     ClientDataSetVote.close();
     ClientDataSetFav.close();
     speichern(
+        *this,
         [&] {
             inTransaction(SQLConnectionZMB, [&] {
                 pSperreNutzer(sKuerzel);
@@ -208,6 +213,7 @@ void TDataModuleMain::pVoteUpdate(const QString &sKuerzel, const QString &sOldOp
     ClientDataSetVote.close();
     // Changes the row only while it still holds what the user saw when the dialog opened.
     speichern(
+        *this,
         [&] {
             TTransactionRunner::pRunAlone(SQLConnectionZMB, [&] {
                 execWith(

@@ -544,6 +544,8 @@ void TPageKarte::ButtonAnbieterCancelClick()
     pEditfertig();
     pAnbieterNeuFreigeben();
     ui->ButtonGerichtAdd->setEnabled(true);
+    // A save refused for a row deleted or changed meanwhile kept what was typed until now.
+    m_dm.pSpeisekarteNeuLesen();
     pFavoritenSperren();
 }
 
@@ -583,8 +585,20 @@ void TPageKarte::JvBitBtnCallClick()
 
 void TPageKarte::PanelBottomSpeisenkarteEnter()
 {
-    if (!m_session.bEdit)
-        pSetDataSourceToAnbieter();
+    if (m_session.bEdit)
+        return;
+    pBindAnbieterDetails(false);
+    const TFehlenderBezug geloescht = m_dm.pSpeisekarteNeuLesen();
+    if (geloescht == TFehlenderBezug::Keiner)
+        return;
+    // The focus came for a row that another workstation deleted: another row stands in its
+    // place now, and the person chooses again before anything typed lands in it.
+    QWidget *waehlen = geloescht == TFehlenderBezug::Anbieter
+                           ? static_cast<QWidget *>(ui->DBGridAnbieter)
+                           : ui->DBCtrlGridGerichte;
+    waehlen->setFocus(Qt::OtherFocusReason);
+    KolmMessageDlg(fsFehlenderBezug(geloescht), forms::mtWarning, {forms::mbOK}, 0, 0,
+                   QStringLiteral("Hinweis"));
 }
 
 // ---- dishes ----------------------------------------------------------------------------------
@@ -614,6 +628,8 @@ void TPageKarte::ButtonGerichtCancelClick()
 {
     m_dm.pGerichtVerwerfen();
     pGerichtFertig();
+    // A save refused for a row deleted or changed meanwhile kept what was typed until now.
+    m_dm.pSpeisekarteNeuLesen();
 }
 
 void TPageKarte::pGerichtFertig()

@@ -13,7 +13,8 @@ constexpr int deadlockCode = 1213;
 
 std::optional<UpdateError> applyOne(Connection &connection, const QString &table,
                                     const std::vector<const Field *> &fields,
-                                    const RowChange &change)
+                                    const RowChange &change,
+                                    const DataSetProvider::ConflictTest &isConflict)
 {
     try {
         const UpdateStatement statement = UpdateStatement::forChange(table, fields, change);
@@ -34,7 +35,7 @@ std::optional<UpdateError> applyOne(Connection &connection, const QString &table
     } catch (const EOleException &) {
         throw;
     } catch (const DatabaseError &error) {
-        if (error.code() == deadlockCode)
+        if (error.code() == deadlockCode || (isConflict && isConflict(error)))
             throw;
         return UpdateError{error.message(), error.code()};
     }
@@ -102,7 +103,7 @@ ApplyResult DataSetProvider::applyUpdates(const std::vector<const Field *> &fiel
     try {
         int errors = 0;
         for (const RowChange &change : changes) {
-            result.outcomes.push_back(applyOne(*connection, table, fields, change));
+            result.outcomes.push_back(applyOne(*connection, table, fields, change, m_isConflict));
             if (result.outcomes.back() && ++errors > maxErrors && maxErrors >= 0) {
                 connection->rollback();
                 return result;

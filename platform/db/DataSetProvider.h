@@ -13,6 +13,7 @@
 
 namespace db {
 
+class DatabaseError;
 class Query;
 
 enum class FetchOption
@@ -52,6 +53,13 @@ public:
     void setOnGetTableName(TableNameHook hook) { m_onGetTableName = std::move(hook); }
     QString updateTableName() const;
 
+    // Names the errors of a change that give the whole apply up for a conflict with another
+    // transaction, so that the caller can run it again: rolled back and raised, the dataset's
+    // change log kept. A deadlock always does, as the server has undone the transaction; other
+    // errors refuse only their row.
+    using ConflictTest = std::function<bool(const DatabaseError &)>;
+    void setOnIsConflict(ConflictTest test) { m_isConflict = std::move(test); }
+
     // Runs the query with the dataset's parameters, passed by name (a name the query lacks is
     // ignored), and returns all its rows.
     virtual DataPacket getRecords(FetchOptions options, const Params &params);
@@ -69,6 +77,7 @@ private:
 
     Query *m_query = nullptr;
     TableNameHook m_onGetTableName;
+    ConflictTest m_isConflict;
 };
 
 } // namespace db

@@ -23,11 +23,11 @@ protected:
             .at(1)
             .toInteger();
     }
-    // Runs write while the other workstation holds the user's row in a transaction that it
-    // commits once write waits for it a second time, after the server gave the first wait up
-    // (it lets the data module's session wait one second).
-    void whileTheUsersRowIsHeld(TDataModuleMain &dm, const QString &hold,
-                                const std::function<void()> &write)
+    // Runs write while the other workstation holds a row in a transaction that it commits once
+    // write waits for it a second time, after the server gave the first wait up (it lets the
+    // data module's session wait one second).
+    void whileARowIsHeld(TDataModuleMain &dm, const QString &hold,
+                         const std::function<void()> &write)
     {
         dm.SQLConnectionZMB.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
         TKolmSQLConnection &b = otherWorkstation();
@@ -208,7 +208,7 @@ TEST_F(TransactionRunnerTest, DishSavingGivenUpInADeadlockIsAppliedAgain)
 TEST_F(TransactionRunnerTest, TheClosingWriteIsRunAgainAfterALockWaitTimeout)
 {
     auto dm = openedDataModule(QStringLiteral("ABC"));
-    whileTheUsersRowIsHeld(
+    whileARowIsHeld(
         *dm, QStringLiteral("SELECT Kuerzel FROM nutzer WHERE Kuerzel = 'ABC' FOR UPDATE"), [&] {
             dm->pAnwendungschliessen({800, 1300, 9, true});
         });
@@ -221,8 +221,79 @@ TEST_F(TransactionRunnerTest, TheClosingWriteIsRunAgainAfterALockWaitTimeout)
 TEST_F(TransactionRunnerTest, TheNewUsersRowIsMadeAgainAfterALockWaitTimeout)
 {
     auto dm = connectedDataModule();
-    whileTheUsersRowIsHeld(*dm, QStringLiteral("INSERT INTO nutzer (Kuerzel) VALUES ('ABC')"),
-                           [&] { dm->pLogin(QStringLiteral("ABC")); });
+    whileARowIsHeld(*dm, QStringLiteral("INSERT INTO nutzer (Kuerzel) VALUES ('ABC')"),
+                    [&] { dm->pLogin(QStringLiteral("ABC")); });
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM nutzer")).toInteger(), 1);
     EXPECT_EQ(dm->ClientDataSetNutzer.fieldByName(u"Kuerzel").text(), QStringLiteral("ABC"));
+}
+
+// A provider or dish saving waits for a row that another workstation holds; given up for the
+// lock wait, it is applied again and lands once the row is free, without a report.
+TEST_F(TransactionRunnerTest, SavingsGivenUpForALockWaitAreAppliedAgain)
+{
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    ASSERT_TRUE(dm->ClientDataSetAnbieter.locate(QStringLiteral("NAME"),
+                                                 {db::Value(QStringLiteral("Pizzeria"))}));
+    const qint64 anbieter = dm->iAnbieter_ID;
+    struct Case
+    {
+        const char *name;
+        db::ClientDataSet &dataSet;
+        const char16_t *field;
+        QString typed;
+        QString hold;
+        std::function<bool()> save;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"dish", dm->ClientDataSetGerichte, u"GERICHTNAME", QStringLiteral("Marinara"),
+         QStringLiteral("SELECT ID FROM gerichte WHERE ID = %1 FOR UPDATE").arg(pizza),
+         [&] { return dm->fbGerichtSpeichern(); },
+         QStringLiteral("SELECT Gerichtname FROM gerichte WHERE ID = %1").arg(pizza)},
+        {"provider", dm->ClientDataSetAnbieter, u"NAME", QStringLiteral("Pizzeria Roma"),
+         QStringLiteral("SELECT ID FROM anbieter WHERE ID = %1 FOR UPDATE").arg(anbieter),
+         [&] { return dm->fbAnbieterSpeichern(QStringLiteral("Pizzeria Roma")); },
+         QStringLiteral("SELECT Name FROM anbieter WHERE ID = %1").arg(anbieter)},
+    };
+    MessageBoxRecorder boxes;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.dataSet.edit();
+        c.dataSet.fieldByName(c.field).setText(c.typed);
+        bool saved = false;
+        whileARowIsHeld(*dm, c.hold, [&] { saved = c.save(); });
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(value(c.stored).toText(), c.typed);
+        EXPECT_EQ(c.dataSet.changeCount(), 0);
+    }
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_TRUE(reportedErrors.isEmpty());
+}
+
+// Held past every attempt, the lock wait is reported once, in German; the change stays unsaved
+// for the person to save again or give up.
+TEST_F(TransactionRunnerTest, ASavingThatWaitsPastEveryAttemptIsReportedOnce)
+{
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    ASSERT_TRUE(dm->ClientDataSetAnbieter.locate(QStringLiteral("NAME"),
+                                                 {db::Value(QStringLiteral("Pizzeria"))}));
+    dm->SQLConnectionZMB.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 0"));
+    TKolmSQLConnection &b = otherWorkstation();
+    b.S_StartTransaction();
+    b.exec(QStringLiteral("SELECT ID FROM gerichte WHERE ID = %1 FOR UPDATE").arg(pizza));
+    dm->ClientDataSetGerichte.edit();
+    dm->ClientDataSetGerichte.fieldByName(u"GERICHTNAME").setText(QStringLiteral("Marinara"));
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(dm->fbGerichtSpeichern());
+    b.S_RollBack();
+    ASSERT_EQ(reportedErrors.size(), 1);
+    EXPECT_TRUE(reportedErrors.first().startsWith(
+        QStringLiteral("Der Datensatz ist gerade von einem anderen Benutzer gesperrt.\nDie "
+                       "Änderungen wurden nicht gespeichert.|")))
+        << reportedErrors.first().toStdString();
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(dm->ClientDataSetGerichte.changeCount(), 1);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT Gerichtname FROM gerichte WHERE ID = %1").arg(pizza)).toText(),
+        QStringLiteral("Margherita"));
 }

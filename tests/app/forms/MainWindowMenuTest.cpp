@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -148,6 +149,58 @@ protected:
         QTest::mouseClick(child(star().at(0) ? "ImageFavorit" : "ImageFavoritDisabled"),
                           Qt::LeftButton);
     }
+    // Every provider and dish as the database holds them, one line.
+    std::string storedMenu()
+    {
+        QStringList rows;
+        for (const char *sql :
+             {"SELECT CONCAT_WS(' ', ID, Name, TelNr) FROM anbieter ORDER BY ID",
+              "SELECT CONCAT_WS(' ', ID, Anbieter_ID, Gerichtname, Preis) FROM gerichte ORDER BY "
+              "ID"})
+            for (const auto &row : otherWorkstation().select(QString::fromLatin1(sql)).rows)
+                rows << row.at(0).toText();
+        return rows.join(QStringLiteral(" | ")).toStdString();
+    }
+    // The current provider's name and the current dish's price, as the page shows them and as
+    // the database holds them.
+    std::string shownMenuRow()
+    {
+        return (dm->ClientDataSetAnbieter.fieldByName(u"NAME").text() + u' ' +
+                dm->ClientDataSetGerichte.fieldByName(u"PREIS").text())
+            .toStdString();
+    }
+    std::string storedMenuRow()
+    {
+        const auto stored = [this](const QString &sql, qint64 id) {
+            const auto rows = otherWorkstation().select(sql.arg(id)).rows;
+            return rows.empty() ? QString() : rows.at(0).at(0).toText();
+        };
+        return (stored(QStringLiteral("SELECT Name FROM anbieter WHERE ID = %1"),
+                       dm->iAnbieter_ID) +
+                u' ' +
+                stored(QStringLiteral("SELECT Preis FROM gerichte WHERE ID = %1"), currentDish()))
+            .toStdString();
+    }
+    // Until a click on a tile pairs with no further one.
+    void waitForTheClickPairing()
+    {
+        QTest::qWait(3 * window->PageKarte().TimerdblKlick.interval());
+    }
+    // A click on the dish's tile, once the click pairing of an earlier one is over.
+    void clickDish(qint64 gericht)
+    {
+        waitForTheClickPairing();
+        auto *tiles = child<forms::DBCtrlGrid>("DBCtrlGridGerichte");
+        const int tile = int(shownDishes().indexOf(gericht));
+        ASSERT_GE(tile, 0);
+        QTest::mouseClick(tiles, Qt::LeftButton, {}, tiles->panelRect(tile).center());
+        ASSERT_EQ(currentDish(), gericht);
+    }
+    // Keys to whichever control has the focus, as a person types.
+    static void typeIntoTheFocus(const QString &keys)
+    {
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+    }
     void startEditingTheDishName()
     {
         auto *name = child("DBEditGerichtName");
@@ -189,11 +242,17 @@ protected:
     int margherita = 0, salami = 0, tonno = 0;
 };
 
-// Counts the times the dialog opens and leaves it each time with Escape, as a person would.
+// Counts the times the dialog opens and leaves it each time with a key, as a person would:
+// Escape unless told, after what happens meanwhile elsewhere.
 class OpeningCounter : public QObject
 {
 public:
-    explicit OpeningCounter(QWidget &dialog) : m_dialog(dialog) { dialog.installEventFilter(this); }
+    explicit OpeningCounter(QWidget &dialog, Qt::Key key = Qt::Key_Escape,
+                            std::function<void()> meanwhile = {})
+        : m_dialog(dialog), m_key(key), m_meanwhile(std::move(meanwhile))
+    {
+        dialog.installEventFilter(this);
+    }
     int opened = 0;
 
 protected:
@@ -202,8 +261,10 @@ protected:
         if (event->type() == QEvent::Show) {
             ++opened;
             QTimer::singleShot(0, &m_dialog, [this] {
+                if (m_meanwhile)
+                    m_meanwhile();
                 QWidget *focused = m_dialog.focusWidget();
-                QTest::keyClick(focused ? focused : &m_dialog, Qt::Key_Escape);
+                QTest::keyClick(focused ? focused : &m_dialog, m_key);
             });
         }
         return false;
@@ -211,6 +272,8 @@ protected:
 
 private:
     QWidget &m_dialog;
+    Qt::Key m_key;
+    std::function<void()> m_meanwhile;
 };
 
 class RecordingVoteDialog : public IVoteDialog
@@ -435,25 +498,29 @@ TEST_F(MainWindowMenuTest, EditModeKeepsThePageAndTheWindowOpen)
 
 // What another workstation changed on the menu shows when the page is shown again or the focus
 // enters the details below the lists. The current provider and dish stay current while they
-// exist; when the current provider is gone, the one now current shows its own dishes.
+// exist; when the current provider is gone, the one now current shows its own dishes, and the
+// focus that came for the gone provider's details says so.
 TEST_F(MainWindowMenuTest, MenuChangesOfOtherWorkstationsShowWhenThePageOrTheDetailsAreEntered)
 {
     struct Case
     {
         QString name;
         std::function<void()> enter;
+        int toldOfTheDeletion;
     };
     const QList<Case> cases = {
         {QStringLiteral("page shown again"),
          [this] {
              showPage(window->PageVote());
              showPage(window->PageKarte());
-         }},
+         },
+         0},
         {QStringLiteral("focus enters the details"),
          [this] {
              hover(child("DBGridAnbieter")); // the focus leaves the details
              QTest::mouseClick(child("DBEditAnbieterName"), Qt::LeftButton);
-         }},
+         },
+         1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -470,7 +537,9 @@ TEST_F(MainWindowMenuTest, MenuChangesOfOtherWorkstationsShowWhenThePageOrTheDet
         EXPECT_EQ(shownDishes(), storedDishes(anbieter));
 
         deleteProvider(anbieter);
+        MessageBoxRecorder boxes;
         c.enter();
+        EXPECT_EQ(boxes.count(), c.toldOfTheDeletion);
         EXPECT_EQ(shownProviders(), storedProviders());
         EXPECT_NE(dm->iAnbieter_ID, anbieter);
         EXPECT_EQ(dm->iAnbieter_ID, dm->ClientDataSetAnbieter.fieldByName(u"ID").toInteger());
@@ -640,4 +709,138 @@ TEST_F(MainWindowMenuTest, AHolidayCalendarLeftWithEscapeStartsNoEdit)
     EXPECT_FALSE(window->session().bEdit);
     EXPECT_TRUE(dm->ClientDataSetAnbieter.fieldByName(u"FERIEN_VON").isNull());
     EXPECT_FALSE(von->Date().isValid());
+}
+
+// Another workstation deleted the provider or dish that the details show; the person clicks into
+// its edit and types. The lists read anew as the focus enters the details put another row in its
+// place: the person is told, and chooses again before any key changes a row.
+TEST_F(MainWindowMenuTest, TypingIntoARowDeletedMeanwhileSaysSoAndChangesNoOtherRow)
+{
+    struct Case
+    {
+        QString name;
+        std::function<void()> choose;
+        QString deleteIt;
+        const char *edit;
+        const char *save;
+        QString told;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("a dish"), [this] { clickDish(salami); },
+         QStringLiteral("DELETE FROM gerichte WHERE ID = %1").arg(salami),
+         "JvValidateEditGerichtPreis", "ButtonGerichtSave",
+         QStringLiteral("Das Gericht wurde inzwischen gelöscht.")},
+        {QStringLiteral("a provider"), [this] { clickProvider(QStringLiteral("Abholung")); },
+         QStringLiteral("DELETE FROM anbieter WHERE Name = 'Abholung'"), "DBEditAnbieterName",
+         "ButtonAnbieterSave", QStringLiteral("Der Anbieter wurde inzwischen gelöscht.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        c.choose();
+        otherWorkstation().exec(c.deleteIt);
+        const std::string stored = storedMenu();
+        MessageBoxRecorder boxes;
+        QTest::mouseClick(child(c.edit), Qt::LeftButton);
+        typeIntoTheFocus(QStringLiteral("9"));
+        QTest::mouseClick(child(c.save), Qt::LeftButton);
+        EXPECT_EQ(storedMenu(), stored);
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, c.told);
+        EXPECT_FALSE(window->session().bEdit);
+        EXPECT_EQ(shownProviders(), storedProviders());
+        EXPECT_EQ(shownDishes(), storedDishes(dm->iAnbieter_ID));
+    }
+}
+
+// The person types into a provider or dish that another workstation deletes or changes before
+// "speichern": one report says which, each sentence once; what was typed stays for the person
+// to decide, and "Änderungen verwerfen" shows the rows as the database holds them.
+TEST_F(MainWindowMenuTest, ASaveRefusedForARowDeletedOrChangedElsewhereSaysWhichAndReadsAnew)
+{
+    const QString nichtGefunden = QStringLiteral(
+        "\nDie Änderungen wurden nicht gespeichert.|Der Datensatz wurde nicht gefunden oder von "
+        "einem anderen Benutzer geändert.");
+    const auto dish = [this](int gericht) { return [this, gericht] { clickDish(gericht); }; };
+    const auto provider = [this](const QString &name) {
+        return [this, name] { clickProvider(name); };
+    };
+    struct Case
+    {
+        QString name;
+        std::function<void()> choose;
+        const char *edit;
+        QString typed;
+        QString shown; // what the edit shows of it
+        QString otherWorkstation;
+        const char *save;
+        const char *cancel;
+        QString told;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("dish deleted"), dish(salami), "JvValidateEditGerichtPreis",
+         QStringLiteral("9"), QStringLiteral("9,00\u00a0€"),
+         QStringLiteral("DELETE FROM gerichte WHERE ID = %1").arg(salami), "ButtonGerichtSave",
+         "ButtonGerichtCancel", QStringLiteral("Das Gericht wurde inzwischen gelöscht.")},
+        {QStringLiteral("dish changed"), dish(tonno), "JvValidateEditGerichtPreis",
+         QStringLiteral("9"), QStringLiteral("9,00\u00a0€"),
+         QStringLiteral("UPDATE gerichte SET Preis = 9.90 WHERE ID = %1").arg(tonno),
+         "ButtonGerichtSave", "ButtonGerichtCancel",
+         QStringLiteral("Das Gericht wurde inzwischen von einem anderen Benutzer geändert.")},
+        {QStringLiteral("provider deleted"), provider(QStringLiteral("Abholung")),
+         "DBEditAnbieterName", QStringLiteral("Ost"), QStringLiteral("Ost"),
+         QStringLiteral("DELETE FROM anbieter WHERE Name = 'Abholung'"), "ButtonAnbieterSave",
+         "ButtonAnbieterCancel", QStringLiteral("Der Anbieter wurde inzwischen gelöscht.")},
+        {QStringLiteral("provider changed"), provider(QStringLiteral("Lieferdienst")),
+         "DBEditAnbieterName", QStringLiteral("Ost"), QStringLiteral("Ost"),
+         QStringLiteral("UPDATE anbieter SET Name = 'Lieferdienst Nord' WHERE Name = "
+                        "'Lieferdienst'"),
+         "ButtonAnbieterSave", "ButtonAnbieterCancel",
+         QStringLiteral("Der Anbieter wurde inzwischen von einem anderen Benutzer geändert.")},
+    };
+    MessageBoxRecorder boxes;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        reportedErrors.clear();
+        c.choose();
+        auto *edit = child<QLineEdit>(c.edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeIntoTheFocus(c.typed);
+        ASSERT_TRUE(window->session().bEdit);
+        otherWorkstation().exec(c.otherWorkstation);
+        const std::string stored = storedMenu();
+        QTest::mouseClick(child(c.save), Qt::LeftButton);
+        EXPECT_EQ(reportedErrors.join(QStringLiteral(" || ")).toStdString(),
+                  (c.told + nichtGefunden).toStdString());
+        EXPECT_EQ(storedMenu(), stored);
+        EXPECT_EQ(edit->text(), c.shown);
+        EXPECT_TRUE(window->session().bEdit);
+
+        QTest::mouseClick(child(c.cancel), Qt::LeftButton);
+        EXPECT_FALSE(window->session().bEdit);
+        EXPECT_EQ(shownProviders(), storedProviders());
+        EXPECT_EQ(shownDishes(), storedDishes(dm->iAnbieter_ID));
+        EXPECT_EQ(shownMenuRow(), storedMenuRow());
+    }
+    EXPECT_EQ(boxes.count(), 0);
+}
+
+// Another workstation deletes the dish while the vote dialog is open: the refused vote is
+// reported, and the dish's tile leaves the menu.
+TEST_F(MainWindowMenuTest, AVoteRefusedForADishDeletedMeanwhileTakesItsTileOffTheMenu)
+{
+    TFormVote voteDialog(*dm, window.get());
+    window->setVoteDialog(voteDialog);
+    OpeningCounter votes(voteDialog, Qt::Key_Return, [this] {
+        otherWorkstation().exec(QStringLiteral("DELETE FROM gerichte WHERE ID = %1").arg(salami));
+    });
+    clickDish(salami);
+    waitForTheClickPairing();
+    MessageBoxRecorder boxes;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(votes.opened, 1);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("Das Gericht wurde inzwischen gelöscht.\nIhr Vote "
+                                                "wurde nicht gespeichert."));
+    EXPECT_EQ(shownDishes(), storedDishes(dm->iAnbieter_ID));
 }
