@@ -2,6 +2,7 @@
 
 #include "app/core/MissingReference.h"
 #include "app/core/TransactionRunner.h"
+#include "app/core/VoteRemarks.h"
 #include "base/Clipper.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/forms/MessageDialog.h"
@@ -33,9 +34,7 @@ QString fsAbgelehnt(const db::DatabaseError &error)
     if (fFehlenderBezug(error) == TFehlenderBezug::Gericht)
         return fsFehlenderBezug(TFehlenderBezug::Gericht) + nichtGespeichert;
     if (error.code() == incorrectStringValue)
-        return QStringLiteral("Die Anmerkungen enthalten Zeichen, die die Datenbank nicht "
-                              "speichern kann.") +
-               nichtGespeichert;
+        return VoteRemarks::fsNichtSpeicherbar();
     return QString();
 }
 

@@ -10,11 +10,16 @@ bool fbSpeicherbar(const QString &sOption)
     return ShortName::fbSpeicherbar(sOption);
 }
 
+QString fsNichtSpeicherbar()
+{
+    return QStringLiteral("Die Anmerkungen enthalten Zeichen, die die Datenbank nicht speichern "
+                          "kann.\nIhr Vote wurde nicht gespeichert.");
+}
+
 void pNichtSpeicherbarMelden()
 {
-    KolmMessageDlg(QStringLiteral("Die Anmerkungen enthalten Zeichen, die die Datenbank nicht "
-                                  "speichern kann.\nIhr Vote wurde nicht gespeichert."),
-                   forms::mtError, {forms::mbOK}, 0, 0, QStringLiteral("Fehler"));
+    KolmMessageDlg(fsNichtSpeicherbar(), forms::mtError, {forms::mbOK}, 0, 0,
+                   QStringLiteral("Fehler"));
 }
 
 } // namespace VoteRemarks

@@ -7,6 +7,8 @@
 namespace VoteRemarks {
 
 bool fbSpeicherbar(const QString &sOption);
+// The German message for remarks that cannot be stored, whoever refused them.
+QString fsNichtSpeicherbar();
 // Tells the user in a German message box that the remarks cannot be stored.
 void pNichtSpeicherbarMelden();
 
