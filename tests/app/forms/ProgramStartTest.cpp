@@ -85,9 +85,10 @@ TEST_F(ProgramStartTest, DirectLoginPassesOverNamesThatDoNotFit)
         EXPECT_EQ(dm->Kuerzel, c.kuerzel);
         EXPECT_EQ(loginFormsShown, c.kuerzel.isEmpty() ? 1 : 0);
         ASSERT_EQ(boxes.count(), c.messages);
-        if (c.messages)
+        if (c.messages) {
             EXPECT_TRUE(boxes.last().text.startsWith("Das Kürzel enthält Zeichen, die die "
                                                      "Datenbank nicht speichern kann"));
+        }
     }
 }
 
@@ -144,8 +145,9 @@ TEST_F(ProgramStartTest, SchliessenInTheIconsMenuEndsTheProgram)
         const auto chooseSchliessen = [&](TFormMain &formMain) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&formMain));
             formMain.resize(breite, 800);
-            if (hidden)
+            if (hidden) {
                 EXPECT_FALSE(formMain.close()) << "the close box hides the window into the icon";
+            }
             QMenu *menu = formMain.JvTrayIconMain().icon().contextMenu();
             menu->popup(QPoint(100, 100));
             QAction *schliessen = formMain.findChild<QAction *>(QStringLiteral("Schliessen"));
