@@ -72,10 +72,18 @@ TSimCell TSimMenuModel::fCell(const TSimEvent &edit)
                         : TSimCell{QStringLiteral("anbieter"), edit.anbieter, edit.field};
 }
 
-// The keys went into another row than the person chose.
-bool TSimMenuModel::fbAstray(const TSimEvent &edit)
+// The field of the row the person chose.
+TSimCell TSimMenuModel::fChosenCell(const TSimEvent &edit)
 {
-    return edit.chosen != fCell(edit).row;
+    TSimCell cell = fCell(edit);
+    cell.row = edit.chosen;
+    return cell;
+}
+
+// An accepted save whose keys went into another row than the person chose.
+bool TSimMenuModel::fbSavedAstray(const TSimEvent &edit)
+{
+    return isEdit(edit) && edit.stored && edit.chosen != fCell(edit).row;
 }
 
 // A value some save of the field typed: a chain does not start from it. A value typed into
@@ -113,11 +121,9 @@ QStringList TSimMenuModel::check(const TSimSnapshot &snapshot)
 {
     QStringList faults;
     for (const TSimEvent &e : m_events)
-        if (isEdit(e) && fbAstray(e))
-            faults << QStringLiteral("keys typed for %1 %2 went into %3: %4")
-                          .arg(ofDish(e) ? QStringLiteral("dish") : QStringLiteral("provider"))
-                          .arg(e.chosen)
-                          .arg(describe(fCell(e)), describe(e));
+        if (fbSavedAstray(e))
+            faults << QStringLiteral("keys typed for %1 went into %2 and were saved: %3")
+                          .arg(describe(fChosenCell(e)), describe(fCell(e)), describe(e));
     pCheckTypedValues(snapshot, faults);
     // Keys that went into no row at all made a new one, which the check above reports.
     for (auto it = m_saves.begin(); it != m_saves.end(); ++it)
@@ -131,11 +137,11 @@ void TSimMenuModel::pCheckTypedValues(const TSimSnapshot &snapshot, QStringList 
 {
     for (auto it = snapshot.menu.begin(); it != snapshot.menu.end(); ++it) {
         const TSimEvent *save = m_typedBy.value(it.value());
-        if (!save || fbAstray(*save))
+        if (!save || fbSavedAstray(*save))
             continue;
-        if (!(fCell(*save) == it.key()))
+        if (!(fChosenCell(*save) == it.key()))
             faults << QStringLiteral("'%1', typed for %2, is in %3: %4")
-                          .arg(it.value(), describe(fCell(*save)), describe(it.key()),
+                          .arg(it.value(), describe(fChosenCell(*save)), describe(it.key()),
                                describe(*save));
         else if (refused(*save))
             faults << QStringLiteral("'%1' is in %2, but its save was refused: %3")

@@ -8,7 +8,7 @@
 // dish or provider is one no one typed before, so where it shows tells for which row and field
 // it was typed. The rules:
 // - the keys a person types for a row go into that row, and a typed value shows only in the
-//   field of the row it was typed into; a refused save's value shows nowhere;
+//   field of the row the person chose; a refused save's value shows nowhere;
 // - the accepted saves of one field of one row form one chain: each began from the value the
 //   one before left, the first from a value no save of the field typed. Two accepted saves
 //   that began from the same value mean that one overwrote the other unseen. The database
@@ -37,7 +37,8 @@ public:
 
 private:
     static TSimCell fCell(const TSimEvent &edit);
-    static bool fbAstray(const TSimEvent &edit);
+    static TSimCell fChosenCell(const TSimEvent &edit);
+    static bool fbSavedAstray(const TSimEvent &edit);
     static bool fbTypedHere(const QList<const TSimEvent *> &saves, const QString &value);
     static bool fbRowThere(const TSimCell &cell, const TSimSnapshot &snapshot);
     QList<const TSimEvent *> fDeletions(const TSimEvent &save) const;

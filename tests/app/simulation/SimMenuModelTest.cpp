@@ -49,6 +49,8 @@ TEST(SimMenuModelTest, FindsValuesInTheWrongRowAndLostOrUnexplainedSaves)
         return TSimCell{QStringLiteral("gerichte"), dish, QStringLiteral("PREIS")};
     };
     const TSimEvent first = priceSave(1, 10, 20, "6.50", "100.01", accepted);
+    TSimEvent astray = priceSave(1, 10, 20, "7.00", "100.01", accepted);
+    astray.dish = 6;
     const struct
     {
         const char *what;
@@ -84,6 +86,7 @@ TEST(SimMenuModelTest, FindsValuesInTheWrongRowAndLostOrUnexplainedSaves)
          "7.00",
          false},
         {"a value in another dish", {first}, "6.50", "100.01", false},
+        {"keys gone into another dish", {astray}, "6.50", "100.01", false},
         {"deleted after the save", {first, dishDeletion(15, 30)}, QString(), "7.00", true},
         {"gone without a deletion", {first}, QString(), "7.00", false},
         {"a save cut off that landed",
