@@ -22,7 +22,7 @@ struct TSimEvent
     qint64 anzahl = 0;
     QString remark;
     QString before; // delete, change: the vote's remarks as the list showed them; editDish,
-                    // editProvider: the field's value as the list showed it
+                    // editProvider: the field's value as the panel showed it to the keys
     QString provider;
     qint64 anbieter = 0; // the provider's ID
     qint64 chosen = 0;   // editDish, editProvider: the row the person chose; dish and anbieter
