@@ -145,10 +145,10 @@ QStringList statistikSql()
             QStringLiteral("anbieter.ID AS Anbieter_ID,"),
             QStringLiteral("anbieter.Name AS Anbieter_Name"),
             // One line per dish even where a cluster left two favourites rows for it: the flag
-            // counts when any row has it, the counters add up.
-            QStringLiteral("FROM (SELECT Gerichte_ID, SUM(Zaehler) AS Zaehler, MAX(Favorit) AS "
-                           "Favorit FROM favoriten WHERE Nutzer_Kuerzel = :Kuerzel GROUP BY "
-                           "Gerichte_ID) favoriten"),
+            // counts when any row has it, the counters add up, a NULL counter as 0.
+            QStringLiteral("FROM (SELECT Gerichte_ID, IFNULL(SUM(Zaehler), 0) AS Zaehler, "
+                           "MAX(Favorit) AS Favorit FROM favoriten WHERE Nutzer_Kuerzel = "
+                           ":Kuerzel GROUP BY Gerichte_ID) favoriten"),
             QStringLiteral("JOIN gerichte ON (favoriten.Gerichte_ID = gerichte.ID)"),
             QStringLiteral("JOIN anbieter ON (gerichte.Anbieter_ID = anbieter.ID)"), QString(),
             QStringLiteral("ORDER BY Anzahl DESC, Favorit DESC")};

@@ -25,6 +25,10 @@ const QString veraltetFrage =
 // for one dish; the counter is their sum, so a vote or its deletion changes only one of them.
 const QString nurEineZeile = QStringLiteral("ORDER BY ID LIMIT 1");
 
+// The column allows NULL, which counts as 0: NULL plus the portions would stay NULL, change no
+// row and so make a second row for the user and dish.
+const QString zaehlerWert = QStringLiteral("IFNULL(Zaehler, 0)");
+
 const QString nichtGespeichert = QStringLiteral("\nIhr Vote wurde nicht gespeichert.");
 
 // The German message for a vote the database refused for its content, a dish deleted
@@ -76,8 +80,9 @@ void zaehlerErhoehen(TDataModuleMain &dm, const QString &sKuerzel, int iGericht_
     };
     const quint64 erhoeht =
         execWith(dm.SQLQueryUniversal,
-                 QStringLiteral(" UPDATE favoriten SET Zaehler = Zaehler + :AddZaehler WHERE "
-                                "Gerichte_ID = :Gerichte_ID AND Nutzer_Kuerzel = :Kuerzel ") +
+                 QStringLiteral(" UPDATE favoriten SET Zaehler = ") + zaehlerWert +
+                     QStringLiteral(" + :AddZaehler WHERE Gerichte_ID = :Gerichte_ID AND "
+                                    "Nutzer_Kuerzel = :Kuerzel ") +
                      nurEineZeile,
                  bind);
     if (erhoeht == 0)
@@ -258,8 +263,9 @@ void TDataModuleMain::pVotedelete()
             });
         if (geloescht > 0)
             execWith(SQLQueryUniversal,
-                     QStringLiteral(" UPDATE favoriten SET Zaehler = Zaehler -1 WHERE Gerichte_ID "
-                                    "= :Gerichte_ID AND Nutzer_Kuerzel = :Kuerzel ") +
+                     QStringLiteral(" UPDATE favoriten SET Zaehler = ") + zaehlerWert +
+                         QStringLiteral(" -1 WHERE Gerichte_ID = :Gerichte_ID AND "
+                                        "Nutzer_Kuerzel = :Kuerzel ") +
                          nurEineZeile,
                      [&](db::Params &params) {
                          params.byName(u"Gerichte_ID").setInteger(iGericht_ID);

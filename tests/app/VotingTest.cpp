@@ -324,6 +324,64 @@ TEST_F(VotingTest, LoeschenAndDeletingAVoteWaitForTheUsersLock)
     }
 }
 
+// Fault: the column allows a NULL counter, and NULL plus the portions is NULL: the raise
+// changed no row, so the vote made a second row for the user and dish, and deleting the vote
+// then lowered the NULL row, which stayed NULL. Every counter statement reads NULL as 0 and
+// keeps to the one row.
+TEST_F(VotingTest, ANullCounterCountsAsZeroOnItsOneRow)
+{
+    const struct
+    {
+        const char *steps;
+        std::function<void(TDataModuleMain &)> act;
+        qint64 counter;
+    } cases[] = {
+        {"read", [](TDataModuleMain &) {}, 0},
+        {"vote", [&](TDataModuleMain &dm) { dm.pVoten("ABC", "", pizza, 3); }, 3},
+        {"vote, then delete it",
+         [&](TDataModuleMain &dm) {
+             dm.pVoten("ABC", "", pizza, 3);
+             dm.pVotedelete();
+         },
+         2},
+        {"delete an older vote",
+         [&](TDataModuleMain &dm) {
+             const int older = addVote("ABC", pizza, 2, "");
+             dm.ClientDataSetVote.refresh();
+             gotoVote(dm, older);
+             dm.pVotedelete();
+         },
+         -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.steps);
+        otherWorkstation().exec("DELETE FROM vote");
+        otherWorkstation().exec("DELETE FROM favoriten");
+        addUser("ABC");
+        db::Params params;
+        params.add("Gericht").setInteger(pizza);
+        otherWorkstation().exec("INSERT INTO favoriten (Nutzer_Kuerzel, Gerichte_ID, Zaehler) "
+                                "VALUES ('ABC', :Gericht, NULL)",
+                                params);
+        const qint64 row = value("SELECT LAST_INSERT_ID()").toInteger();
+        auto dm = openedDataModule("ABC");
+        c.act(*dm);
+
+        EXPECT_EQ(value("SELECT COUNT(*) FROM favoriten").toInteger(), 1);
+        EXPECT_EQ(
+            value("SELECT IFNULL(Zaehler, 0) FROM favoriten WHERE ID = " + QString::number(row))
+                .toInteger(),
+            c.counter);
+        dm->ClientDataSetStatistik.refresh();
+        ASSERT_TRUE(dm->ClientDataSetStatistik.locate("Gericht_ID", {db::Value(qint64(pizza))}));
+        EXPECT_EQ(dm->ClientDataSetStatistik.fieldByName(u"Anzahl").text(),
+                  QString::number(c.counter));
+        dm->ClientDataSetAnbieter.setRecNo(2);
+        ASSERT_TRUE(dm->ClientDataSetGerichte.locate("ID", {db::Value(qint64(pizza))}));
+        EXPECT_EQ(dm->ClientDataSetGerichte.fieldByName(u"haeufigkeit").toInteger(), c.counter);
+    }
+}
+
 TEST_F(VotingTest, VoteForADishDeletedMeanwhileIsReportedAndChangesNothing)
 {
     addFavourite("ABC", pasta, 1, 0);

@@ -12,7 +12,7 @@
 // processes of one machine).
 struct TSimEvent
 {
-    QString op; // vote, delete, change, emptyAll, emptyOld, star, loeschen, print, toggle, ...
+    QString op; // vote, delete, change, emptyAll, emptyOld, star, loeschen, print, editDish, ...
     int ws = 0;
     qint64 t0 = 0;
     qint64 t1 = 0;
@@ -21,10 +21,16 @@ struct TSimEvent
     qint64 vote = 0;
     qint64 anzahl = 0;
     QString remark;
-    QString before; // delete, change: the vote's remarks as the list showed them
+    QString before; // delete, change: the vote's remarks as the list showed them; editDish,
+                    // editProvider: the field's value as the panel showed it to the keys
     QString provider;
+    qint64 anbieter = 0; // the provider's ID
+    qint64 chosen = 0;   // editDish, editProvider: the row the person chose; dish and anbieter
+                         // name the row the keys went into
+    QString field;       // editDish, editProvider: the field typed into
+    QString value;       // and the value typed; empty when nothing was typed
     QList<qint64> ids;   // vote: candidates for the new vote's ID; print: the votes printed
-    bool stored = false; // a vote: the program reported no refusal
+    bool stored = false; // a vote or a menu save: the program reported no refusal
     bool maybe = false;  // an error left open whether the write happened
     QString error;
 
@@ -43,6 +49,7 @@ struct TSimEvent
         return {{"op", op},       {"ws", ws},         {"t0", t0},      {"t1", t1},
                 {"k", kuerzel},   {"d", dish},        {"v", vote},     {"n", anzahl},
                 {"r", remark},    {"b", before},      {"p", provider}, {"ids", idList},
+                {"a", anbieter},  {"c", chosen},      {"f", field},    {"val", value},
                 {"maybe", maybe}, {"stored", stored}, {"error", error}};
     }
 
@@ -60,6 +67,10 @@ struct TSimEvent
         e.remark = o["r"].toString();
         e.before = o["b"].toString();
         e.provider = o["p"].toString();
+        e.anbieter = o["a"].toInteger();
+        e.chosen = o["c"].toInteger();
+        e.field = o["f"].toString();
+        e.value = o["val"].toString();
         for (const auto &id : o["ids"].toArray())
             e.ids << id.toInteger();
         e.maybe = o["maybe"].toBool();

@@ -9,6 +9,9 @@
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 const char *const envPrefix = "ZMB_SIM_";
@@ -29,6 +32,15 @@ QString messageOf(const core::Exception &error)
 {
     return error.className() + QStringLiteral(": ") + error.message();
 }
+
+// The fields of the lower panel the workstations type into.
+const QStringList dishFields = {QStringLiteral("GERICHTNAME"), QStringLiteral("PREIS"),
+                                QStringLiteral("BESCHREIBUNG")};
+const QStringList providerFields = {QStringLiteral("TELNR"), QStringLiteral("LIEFERMINIMUM")};
+const QStringList amountFields = {QStringLiteral("PREIS"), QStringLiteral("LIEFERMINIMUM")};
+// Typed amounts run from 100 to 999 (the columns hold five digits), the workstation's number
+// in the cents.
+constexpr int amountsPerWorkstation = 900;
 
 } // namespace
 
@@ -122,14 +134,14 @@ int TSimWorkstation::run()
 void TSimWorkstation::pStep()
 {
     static const TWeightedOp ops[] = {
-        {&TSimWorkstation::pVote, 20},      {&TSimWorkstation::pRepeat, 6},
-        {&TSimWorkstation::pChange, 8},     {&TSimWorkstation::pDelete, 8},
-        {&TSimWorkstation::pEmpty, 1},      {&TSimWorkstation::pStar, 8},
-        {&TSimWorkstation::pLoeschen, 5},   {&TSimWorkstation::pPrint, 4},
-        {&TSimWorkstation::pToggle, 1},     {&TSimWorkstation::pSaveProvider, 1},
-        {&TSimWorkstation::pSaveDish, 3},   {&TSimWorkstation::pChangeDish, 3},
-        {&TSimWorkstation::pDeleteDish, 2}, {&TSimWorkstation::pDeleteProvider, 1},
-        {&TSimWorkstation::pTick, 6},
+        {&TSimWorkstation::pVote, 20},          {&TSimWorkstation::pRepeat, 6},
+        {&TSimWorkstation::pChange, 8},         {&TSimWorkstation::pDelete, 8},
+        {&TSimWorkstation::pEmpty, 1},          {&TSimWorkstation::pStar, 8},
+        {&TSimWorkstation::pLoeschen, 5},       {&TSimWorkstation::pPrint, 4},
+        {&TSimWorkstation::pToggle, 1},         {&TSimWorkstation::pSaveProvider, 1},
+        {&TSimWorkstation::pSaveDish, 3},       {&TSimWorkstation::pEditDish, 4},
+        {&TSimWorkstation::pEditProvider, 2},   {&TSimWorkstation::pDeleteDish, 2},
+        {&TSimWorkstation::pDeleteProvider, 1}, {&TSimWorkstation::pTick, 6},
     };
     int total = 0;
     for (const TWeightedOp &op : ops)
@@ -179,6 +191,7 @@ void TSimWorkstation::pRecover()
     MessageBoxRecorder boxes;
     m_dm->pAnbieterVerwerfen();
     m_dm->pGerichtVerwerfen();
+    m_view.pEditfertig();
     for (db::ClientDataSet *dataSet :
          {&m_dm->ClientDataSetAnbieter, &m_dm->ClientDataSetGerichte, &m_dm->ClientDataSetVote,
           &m_dm->ClientDataSetFav, &m_dm->ClientDataSetStatistik})
@@ -209,6 +222,106 @@ bool TSimWorkstation::fbPickDish()
         return false;
     gerichte.setRecNo(1 + int(m_random.bounded(gerichte.recordCount())));
     return gerichte.fieldByName(u"ID").toInteger() != 0;
+}
+
+// A dish to change or delete, as a person picks it: the mouse enters the provider's tiles, and
+// half the time the first tile is clicked, so that the workstations often meet on one dish.
+bool TSimWorkstation::fbPickTile()
+{
+    if (!fbPickProvider(true))
+        return false;
+    pEnterTiles();
+    if (!fbPickDish())
+        return false;
+    if (m_random.bounded(2) == 0)
+        m_dm->ClientDataSetGerichte.setRecNo(1);
+    return true;
+}
+
+// The dish tiles take the focus: their enter handler binds the provider details to the dishes
+// and, out of edit mode, reads the dishes anew.
+void TSimWorkstation::pEnterTiles()
+{
+    m_view.pSetDataSourceToGerichte();
+    if (!m_view.fbEditMode() && m_dm->ClientDataSetGerichte.isActive())
+        m_dm->ClientDataSetGerichte.refresh();
+}
+
+// A person's moment between two clicks, in which the other workstations go on.
+void TSimWorkstation::pPause()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(m_random.bounded(8)));
+}
+
+QString TSimWorkstation::fsPickField(const QStringList &fields)
+{
+    QStringList choices = fields;
+    if (m_numbers >= amountsPerWorkstation)
+        choices.removeIf([](const QString &field) { return amountFields.contains(field); });
+    return choices.at(int(m_random.bounded(int(choices.size()))));
+}
+
+// A value no workstation typed before. A dish keeps whether the simulation may delete it (an x
+// in its name).
+QString TSimWorkstation::fsTyped(const QString &field, const QString &before)
+{
+    if (amountFields.contains(field))
+        return QStringLiteral("%1.%2")
+            .arg(100 + m_numbers++)
+            .arg(m_config.ws, 2, 10, QLatin1Char('0'));
+    const QChar mark =
+        field == QStringLiteral("GERICHTNAME") && before.contains(u'x') ? u'x' : u'n';
+    return QStringLiteral("%1%2%3%4").arg(field.at(0)).arg(m_config.ws).arg(mark).arg(++m_remarks);
+}
+
+// As a person types into a field of the lower panel a moment after choosing the row: the click
+// moves the focus into the panel, whose enter handler binds the provider details to the
+// providers and reads the menu anew; the keys put the current row into edit and type over the
+// value the panel shows then; a moment later comes the click on the save button. The row the
+// keys go into is logged beside the one chosen. A person told on the click that the row is
+// gone types nothing: then false is returned.
+bool TSimWorkstation::fbTypeInto(TSimEvent &e, db::ClientDataSet &dataSet,
+                                 const MessageBoxRecorder &boxes)
+{
+    pPause();
+    m_view.pSetDataSourceToAnbieter();
+    m_dm->pSpeisekarteNeuLesen();
+    if (boxes.count() > 0 || !m_reported.isEmpty())
+        return false;
+    const db::ClientDataSet &gerichte = m_dm->ClientDataSetGerichte;
+    if (&dataSet == &gerichte) {
+        e.dish = gerichte.fieldByName(u"ID").toInteger();
+        e.anbieter = gerichte.fieldByName(u"ANBIETER_ID").toInteger();
+    } else {
+        e.anbieter = dataSet.fieldByName(u"ID").toInteger();
+    }
+    const bool amount = amountFields.contains(e.field);
+    const db::Field &shown = dataSet.fieldByName(e.field);
+    e.before = amount ? shown.toDecimal().toString() : shown.text();
+    e.value = fsTyped(e.field, e.before);
+    dataSet.edit();
+    db::Field &field = dataSet.fieldByName(e.field);
+    if (amount)
+        field.setDecimal(*db::Decimal::fromString(e.value));
+    else
+        field.setText(e.value);
+    pPause();
+    return true;
+}
+
+// The cancel buttons, as the window runs them after a refused save.
+void TSimWorkstation::pCancelDish()
+{
+    m_dm->pGerichtVerwerfen();
+    m_view.pEditfertig();
+}
+
+void TSimWorkstation::pCancelProvider()
+{
+    m_dm->pAnbieterVerwerfen();
+    if (!m_dm->ClientDataSetGerichte.isActive())
+        m_dm->pAnbieterselect();
+    m_view.pEditfertig();
 }
 
 bool TSimWorkstation::fbPickVote()
@@ -442,10 +555,15 @@ void TSimWorkstation::pSaveProvider()
     pLogged(event, [&](TSimEvent &e, MessageBoxRecorder &) {
         m_dm->pAnbieterNeu();
         m_dm->ClientDataSetAnbieter.fieldByName(u"NAME").setText(e.provider);
-        if (m_dm->fbAnbieterSpeichern(e.provider))
-            return true;
-        m_dm->pAnbieterVerwerfen();
-        return false;
+        e.stored = m_dm->fbAnbieterSpeichern(e.provider);
+        if (!e.stored) {
+            pCancelProvider();
+            return false;
+        }
+        const db::ClientDataSet &anbieter = m_dm->ClientDataSetAnbieter;
+        if (anbieter.fieldByName(u"NAME").text() == e.provider)
+            e.anbieter = anbieter.fieldByName(u"ID").toInteger();
+        return true;
     });
 }
 
@@ -461,35 +579,65 @@ void TSimWorkstation::pSaveDish()
         m_dm->ClientDataSetGerichte.fieldByName(u"GERICHTNAME").setText(e.remark);
         m_dm->ClientDataSetGerichte.fieldByName(u"PREIS").setDecimal(
             *db::Decimal::fromString(QStringLiteral("%1.50").arg(3 + m_random.bounded(9))));
-        if (m_dm->fbGerichtSpeichern())
-            return true;
-        m_dm->pGerichtVerwerfen();
-        return false;
+        e.stored = m_dm->fbGerichtSpeichern();
+        if (!e.stored) {
+            pCancelDish();
+            return false;
+        }
+        const db::ClientDataSet &gerichte = m_dm->ClientDataSetGerichte;
+        if (gerichte.fieldByName(u"GERICHTNAME").text() == e.remark) {
+            e.dish = gerichte.fieldByName(u"ID").toInteger();
+            e.anbieter = gerichte.fieldByName(u"ANBIETER_ID").toInteger();
+        }
+        return true;
     });
 }
 
-void TSimWorkstation::pChangeDish()
+// A change of one field of a dish the workstation shows, often one another workstation is
+// changing or deleting at the same time.
+void TSimWorkstation::pEditDish()
 {
-    if (!fbPickProvider(true) || !fbPickDish())
+    if (!fbPickTile())
         return;
     TSimEvent event;
-    event.op = QStringLiteral("changeDish");
-    event.dish = m_dm->ClientDataSetGerichte.fieldByName(u"ID").toInteger();
-    pLogged(event, [&](TSimEvent &, MessageBoxRecorder &) {
-        m_dm->ClientDataSetGerichte.edit();
-        m_dm->ClientDataSetGerichte.fieldByName(u"PREIS").setDecimal(
-            *db::Decimal::fromString(QStringLiteral("%1.90").arg(3 + m_random.bounded(9))));
-        if (m_dm->fbGerichtSpeichern())
-            return true;
-        m_dm->pGerichtVerwerfen();
-        return false;
+    event.op = QStringLiteral("editDish");
+    event.chosen = m_dm->ClientDataSetGerichte.fieldByName(u"ID").toInteger();
+    event.field = fsPickField(dishFields);
+    pLogged(event, [&](TSimEvent &e, MessageBoxRecorder &boxes) {
+        if (fbTypeInto(e, m_dm->ClientDataSetGerichte, boxes)) {
+            e.stored = m_dm->fbGerichtSpeichern();
+            if (!e.stored)
+                pCancelDish();
+        }
+        return true;
+    });
+}
+
+// The same for a provider's phone number or minimum order, the provider list as it was last
+// read.
+void TSimWorkstation::pEditProvider()
+{
+    if (!fbPickProvider(true))
+        return;
+    TSimEvent event;
+    event.op = QStringLiteral("editProvider");
+    event.chosen = m_dm->ClientDataSetAnbieter.fieldByName(u"ID").toInteger();
+    event.field = fsPickField(providerFields);
+    pLogged(event, [&](TSimEvent &e, MessageBoxRecorder &boxes) {
+        if (fbTypeInto(e, m_dm->ClientDataSetAnbieter, boxes)) {
+            e.stored =
+                m_dm->fbAnbieterSpeichern(m_dm->ClientDataSetAnbieter.fieldByName(u"NAME").text());
+            if (!e.stored)
+                pCancelProvider();
+        }
+        return true;
     });
 }
 
 // Only dishes and providers the simulation made are deleted, so the menu never runs dry.
 void TSimWorkstation::pDeleteDish()
 {
-    if (!fbPickProvider(true) || !fbPickDish() ||
+    if (!fbPickTile() ||
         !m_dm->ClientDataSetGerichte.fieldByName(u"GERICHTNAME").text().contains(u'x'))
         return;
     TSimEvent event;
@@ -510,6 +658,7 @@ void TSimWorkstation::pDeleteProvider()
         return;
     TSimEvent event;
     event.op = QStringLiteral("deleteProvider");
+    event.anbieter = m_dm->ClientDataSetAnbieter.fieldByName(u"ID").toInteger();
     event.provider = m_dm->ClientDataSetAnbieter.fieldByName(u"NAME").text();
     pLogged(event, [&](TSimEvent &, MessageBoxRecorder &boxes) {
         boxes.answer(forms::mrYes);

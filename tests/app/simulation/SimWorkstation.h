@@ -63,6 +63,14 @@ private:
 
     bool fbPickProvider(bool realOnly);
     bool fbPickDish();
+    bool fbPickTile();
+    void pEnterTiles();
+    void pPause();
+    QString fsPickField(const QStringList &fields);
+    QString fsTyped(const QString &field, const QString &before);
+    bool fbTypeInto(TSimEvent &e, db::ClientDataSet &dataSet, const MessageBoxRecorder &boxes);
+    void pCancelDish();
+    void pCancelProvider();
     bool fbPickVote();
     QString fsNextRemark();
     qint64 fiMaxVoteID();
@@ -80,7 +88,8 @@ private:
     void pToggle();
     void pSaveProvider();
     void pSaveDish();
-    void pChangeDish();
+    void pEditDish();
+    void pEditProvider();
     void pDeleteDish();
     void pDeleteProvider();
     void pTick();
@@ -96,5 +105,6 @@ private:
     QStringList m_reported;
     QFile m_log;
     int m_remarks = 0;
+    int m_numbers = 0;             // typed amounts so far
     bool m_bVerbindungWeg = false; // the server connection was lost: the workstation ends
 };

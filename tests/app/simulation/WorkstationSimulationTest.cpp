@@ -1,4 +1,5 @@
 #include "tests/app/AppDatabaseFixture.h"
+#include "tests/app/simulation/SimMenuModel.h"
 #include "tests/app/simulation/SimModel.h"
 #include "tests/app/simulation/SimWorkstation.h"
 #include "tests/support/ClusterNodes.h"
@@ -18,13 +19,13 @@
 #include <iostream>
 
 // Several workstations, each a process of its own with one data module, run the program's
-// operations on one order list at the same time; afterwards the database must agree with what
-// they did. ZMB_SIM_SECONDS (default 3) sets how long they run, ZMB_SIM_SEED replays a seed,
-// ZMB_SIM_WORKSTATIONS sets how many there are (default 5; the fourth shares the third's short
-// name, the second is an administrator) and ZMB_SIM_SERVERS ("host:port,host:port") spreads
-// them over several servers of one database in turn. ZMB_SIM_KILL_NODE=n (with ZMB_CLUSTER_DIR
-// from scripts/cluster) kills the n-th of those servers halfway through: its workstations must
-// end with the lost connection, the others go on.
+// operations on one order list and one menu at the same time; afterwards the database must
+// agree with what they did. ZMB_SIM_SECONDS (default 3) sets how long they run, ZMB_SIM_SEED
+// replays a seed, ZMB_SIM_WORKSTATIONS sets how many there are (default 5; the fourth shares the
+// third's short name, the second is an administrator) and ZMB_SIM_SERVERS ("host:port,host:port")
+// spreads them over several servers of one database in turn. ZMB_SIM_KILL_NODE=n (with
+// ZMB_CLUSTER_DIR from scripts/cluster) kills the n-th of those servers halfway through: its
+// workstations must end with the lost connection, the others go on.
 
 namespace {
 
@@ -107,13 +108,30 @@ protected:
                  .rows)
             s.favourites[{row.at(0).toText(), row.at(1).toInteger()}] = {
                 row.at(2).toInteger(), int(row.at(3).toInteger())};
-        for (const auto &row : otherWorkstation()
-                                   .select(QStringLiteral("SELECT g.ID, a.Name FROM gerichte g "
-                                                          "LEFT JOIN anbieter a ON a.ID = "
-                                                          "g.Anbieter_ID"))
-                                   .rows) {
-            s.dishes.insert(row.at(0).toInteger());
-            s.providerOfDish[row.at(0).toInteger()] = row.at(1).toText();
+        const QString gerichte = QStringLiteral("gerichte");
+        for (const auto &row :
+             otherWorkstation()
+                 .select(QStringLiteral("SELECT g.ID, a.Name, g.Gerichtname, CAST(g.Preis AS "
+                                        "CHAR), IFNULL(g.Beschreibung, '') FROM gerichte g LEFT "
+                                        "JOIN anbieter a ON a.ID = g.Anbieter_ID"))
+                 .rows) {
+            const qint64 id = row.at(0).toInteger();
+            s.dishes.insert(id);
+            s.providerOfDish[id] = row.at(1).toText();
+            s.menu[{gerichte, id, QStringLiteral("GERICHTNAME")}] = row.at(2).toText();
+            s.menu[{gerichte, id, QStringLiteral("PREIS")}] = row.at(3).toText();
+            s.menu[{gerichte, id, QStringLiteral("BESCHREIBUNG")}] = row.at(4).toText();
+        }
+        const QString anbieter = QStringLiteral("anbieter");
+        for (const auto &row :
+             otherWorkstation()
+                 .select(QStringLiteral("SELECT ID, IFNULL(TelNr, ''), CAST(IFNULL(Lieferminimum, "
+                                        "0) AS CHAR) FROM anbieter"))
+                 .rows) {
+            const qint64 id = row.at(0).toInteger();
+            s.providers.insert(id);
+            s.menu[{anbieter, id, QStringLiteral("TELNR")}] = row.at(1).toText();
+            s.menu[{anbieter, id, QStringLiteral("LIEFERMINIMUM")}] = row.at(2).toText();
         }
         const QStringList danglingChecks = {
             QStringLiteral("SELECT COUNT(*) FROM vote WHERE Gerichte_ID NOT IN (SELECT ID FROM "
@@ -229,7 +247,9 @@ TEST_F(WorkstationSimulation, TheDatabaseAgreesWithWhatEveryWorkstationDid)
 
     TSimModel model(seeded, events);
     model.setServers(serverOf(count));
-    const QStringList faults = model.check(snapshot());
+    TSimMenuModel menu(events);
+    const TSimSnapshot database = snapshot();
+    const QStringList faults = model.check(database) + menu.check(database);
     const int killed = environmentNumber("ZMB_SIM_KILL_NODE", 0);
     QSet<int> lost;
     for (const TSimEvent &event : events)
@@ -256,6 +276,12 @@ TEST_F(WorkstationSimulation, TheDatabaseAgreesWithWhatEveryWorkstationDid)
               << " workstations ended by a lost server, " << model.checkedPairs
               << " counters checked, " << model.unverifiedPairs << " not verifiable; "
               << replay.toStdString() << std::endl;
+    std::cout << "menu: " << menu.typed << " edits typed, " << menu.accepted << " saved, "
+              << menu.refusedDeleted << " refused as the row was deleted, " << menu.refusedChanged
+              << " refused as the field was changed elsewhere, " << menu.stoppedAsDeleted
+              << " told on the click that the row is gone; " << menu.sameFieldOverlaps
+              << " overlapping edits of one field of a row, " << menu.otherFieldOverlaps
+              << " of different fields" << std::endl;
     EXPECT_GT(operations, count * 10) << replay.toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString() << '\n'
                                   << replay.toStdString();
