@@ -201,13 +201,18 @@ void TSimMenuModel::pCheckCell(const TSimCell &cell, const QList<const TSimEvent
             return other != save && !refused(*other) && other->before == save->before &&
                    other->t0 <= save->t1;
         });
+        // The program also gives a save up when another workstation held the row on every
+        // attempt, and says so.
+        const bool locked = save->error.contains(QStringLiteral("gesperrt"));
         if (deleted)
             ++refusedDeleted;
         else if (changed)
             ++refusedChanged;
+        else if (locked)
+            ++refusedLocked;
         else
-            faults << QStringLiteral("%1: refused, though the row was not deleted and the field "
-                                     "not changed: %2")
+            faults << QStringLiteral("%1: refused, though the row was not deleted, the field "
+                                     "not changed and the row not locked: %2")
                           .arg(describe(cell), describe(*save));
     }
     const bool there = fbRowThere(cell, snapshot);

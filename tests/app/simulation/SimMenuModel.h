@@ -14,8 +14,8 @@
 //   that began from the same value mean that one overwrote the other unseen. The database
 //   holds the chain's last value, or the row is gone and a deletion of it (or of its provider)
 //   ended after each accepted save began;
-// - a refused save had its reason: its row was deleted, or a save of the same field that began
-//   from the same value came first;
+// - a refused save had its reason: its row was deleted, a save of the same field that began
+//   from the same value came first, or the program said the row was locked;
 // - a new dish or provider whose save was accepted is there, or was deleted afterwards.
 // A save cut off by an error may or may not have happened.
 class TSimMenuModel
@@ -31,6 +31,7 @@ public:
     int accepted = 0;
     int refusedDeleted = 0;
     int refusedChanged = 0;
+    int refusedLocked = 0;
     int stoppedAsDeleted = 0; // told on the click into the field that the row is gone
     int sameFieldOverlaps = 0;
     int otherFieldOverlaps = 0;

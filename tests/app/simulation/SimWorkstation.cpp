@@ -280,13 +280,11 @@ QString TSimWorkstation::fsTyped(const QString &field, const QString &before)
 // value the panel shows then; a moment later comes the click on the save button. The row the
 // keys go into is logged beside the one chosen. A person told on the click that the row is
 // gone types nothing: then false is returned.
-bool TSimWorkstation::fbTypeInto(TSimEvent &e, db::ClientDataSet &dataSet,
-                                 const MessageBoxRecorder &boxes)
+bool TSimWorkstation::fbTypeInto(TSimEvent &e, db::ClientDataSet &dataSet)
 {
     pPause();
     m_view.pSetDataSourceToAnbieter();
-    m_dm->pSpeisekarteNeuLesen();
-    if (boxes.count() > 0 || !m_reported.isEmpty())
+    if (m_dm->pSpeisekarteNeuLesen() != TFehlenderBezug::Keiner)
         return false;
     const db::ClientDataSet &gerichte = m_dm->ClientDataSetGerichte;
     if (&dataSet == &gerichte) {
@@ -314,6 +312,7 @@ void TSimWorkstation::pCancelDish()
 {
     m_dm->pGerichtVerwerfen();
     m_view.pEditfertig();
+    m_dm->pSpeisekarteNeuLesen();
 }
 
 void TSimWorkstation::pCancelProvider()
@@ -322,6 +321,7 @@ void TSimWorkstation::pCancelProvider()
     if (!m_dm->ClientDataSetGerichte.isActive())
         m_dm->pAnbieterselect();
     m_view.pEditfertig();
+    m_dm->pSpeisekarteNeuLesen();
 }
 
 bool TSimWorkstation::fbPickVote()
@@ -603,8 +603,8 @@ void TSimWorkstation::pEditDish()
     event.op = QStringLiteral("editDish");
     event.chosen = m_dm->ClientDataSetGerichte.fieldByName(u"ID").toInteger();
     event.field = fsPickField(dishFields);
-    pLogged(event, [&](TSimEvent &e, MessageBoxRecorder &boxes) {
-        if (fbTypeInto(e, m_dm->ClientDataSetGerichte, boxes)) {
+    pLogged(event, [&](TSimEvent &e, MessageBoxRecorder &) {
+        if (fbTypeInto(e, m_dm->ClientDataSetGerichte)) {
             e.stored = m_dm->fbGerichtSpeichern();
             if (!e.stored)
                 pCancelDish();
@@ -623,8 +623,8 @@ void TSimWorkstation::pEditProvider()
     event.op = QStringLiteral("editProvider");
     event.chosen = m_dm->ClientDataSetAnbieter.fieldByName(u"ID").toInteger();
     event.field = fsPickField(providerFields);
-    pLogged(event, [&](TSimEvent &e, MessageBoxRecorder &boxes) {
-        if (fbTypeInto(e, m_dm->ClientDataSetAnbieter, boxes)) {
+    pLogged(event, [&](TSimEvent &e, MessageBoxRecorder &) {
+        if (fbTypeInto(e, m_dm->ClientDataSetAnbieter)) {
             e.stored =
                 m_dm->fbAnbieterSpeichern(m_dm->ClientDataSetAnbieter.fieldByName(u"NAME").text());
             if (!e.stored)

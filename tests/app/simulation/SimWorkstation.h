@@ -68,7 +68,7 @@ private:
     void pPause();
     QString fsPickField(const QStringList &fields);
     QString fsTyped(const QString &field, const QString &before);
-    bool fbTypeInto(TSimEvent &e, db::ClientDataSet &dataSet, const MessageBoxRecorder &boxes);
+    bool fbTypeInto(TSimEvent &e, db::ClientDataSet &dataSet);
     void pCancelDish();
     void pCancelProvider();
     bool fbPickVote();

@@ -278,7 +278,8 @@ TEST_F(WorkstationSimulation, TheDatabaseAgreesWithWhatEveryWorkstationDid)
               << replay.toStdString() << std::endl;
     std::cout << "menu: " << menu.typed << " edits typed, " << menu.accepted << " saved, "
               << menu.refusedDeleted << " refused as the row was deleted, " << menu.refusedChanged
-              << " refused as the field was changed elsewhere, " << menu.stoppedAsDeleted
+              << " refused as the field was changed elsewhere, " << menu.refusedLocked
+              << " refused as the row was locked, " << menu.stoppedAsDeleted
               << " told on the click that the row is gone; " << menu.sameFieldOverlaps
               << " overlapping edits of one field of a row, " << menu.otherFieldOverlaps
               << " of different fields" << std::endl;
