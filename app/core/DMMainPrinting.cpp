@@ -76,23 +76,31 @@ TDataModuleMain::fGedruckteVotes(const db::ClientDataSet &dataSet)
     return votes;
 }
 
+// One statement marks the whole list: on a cluster each statement first waits for its node to
+// catch up, and a transaction of one statement per vote stayed open so long that other
+// workstations' changes of the list gave it up on every attempt.
 void TDataModuleMain::pDruckUpdate(const QList<TGedruckterVote> &votes)
 {
     ClientDataSetVote.close();
-    SQLQueryUniversal.setSql(QStringLiteral(
-        " UPDATE vote SET Gedruckt = 1 WHERE ID = :Vote_ID AND Gerichte_ID = :Gerichte_ID AND "
-        "Anzahl = :Count AND Optionen <=> :Option"));
-    TTransactionRunner(SQLConnectionZMB, TTransactionRunner::TBrackets::RetriedOnLostConnection)
-        .pRun([&] {
-            for (const TGedruckterVote &vote : votes) {
-                db::Params &params = SQLQueryUniversal.params();
-                params.byName(u"Vote_ID").setInteger(vote.iID);
-                params.byName(u"Gerichte_ID").setInteger(vote.iGerichte_ID);
-                params.byName(u"Count").setInteger(vote.iAnzahl);
-                setOptionen(params.byName(u"Option"), vote.Optionen);
-                SQLQueryUniversal.exec();
-            }
-        });
+    if (!votes.isEmpty()) {
+        QStringList wieGedruckt;
+        for (qsizetype n = 0; n < votes.size(); ++n)
+            wieGedruckt << QStringLiteral("(ID = :Vote_ID%1 AND Gerichte_ID = :Gerichte_ID%1 AND "
+                                          "Anzahl = :Count%1 AND Optionen <=> :Option%1)")
+                               .arg(n);
+        SQLQueryUniversal.setSql(QStringLiteral(" UPDATE vote SET Gedruckt = 1 WHERE ") +
+                                 wieGedruckt.join(QStringLiteral(" OR ")));
+        db::Params &params = SQLQueryUniversal.params();
+        for (qsizetype n = 0; n < votes.size(); ++n) {
+            const TGedruckterVote &vote = votes.at(n);
+            params.byName(QStringLiteral("Vote_ID%1").arg(n)).setInteger(vote.iID);
+            params.byName(QStringLiteral("Gerichte_ID%1").arg(n)).setInteger(vote.iGerichte_ID);
+            params.byName(QStringLiteral("Count%1").arg(n)).setInteger(vote.iAnzahl);
+            setOptionen(params.byName(QStringLiteral("Option%1").arg(n)), vote.Optionen);
+        }
+        TTransactionRunner(SQLConnectionZMB, TTransactionRunner::TBrackets::RetriedOnLostConnection)
+            .pRun([this] { SQLQueryUniversal.exec(); });
+    }
     ClientDataSetVote.open();
 }
 

@@ -280,3 +280,25 @@ TEST_F(PrintCommandsTest, theTemplatesOpenInTheEditorOverTheOrderData)
     EXPECT_EQ(printView.editedDataSets.value("ClientDataSetVote"), &dm->ClientDataSetVote);
     EXPECT_FALSE(dm->ClientDataSetDrucken.isActive());
 }
+
+// On a cluster each statement first waits for its node to catch up: the marks of a printed list,
+// however long, go in one statement, so that other workstations' changes of the list do not give
+// the marking up on every attempt.
+TEST_F(PrintCommandsTest, aLongPrintedListIsMarkedInOneStatement)
+{
+    for (int n = 0; n < 30; ++n)
+        addVote("KL", n % 2 == 0 ? salami : nudeln, 1 + n % 3, n % 5 == 0 ? QString() : "mild");
+    dm->ClientDataSetVote.refresh();
+    const auto printed = TDataModuleMain::fGedruckteVotes(dm->ClientDataSetVote);
+    const auto updatesSent = [&] {
+        return dm->SQLConnectionZMB.select(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_update'"))
+            .rows.at(0)
+            .at(1)
+            .toInteger();
+    };
+    const qint64 before = updatesSent();
+    dm->pDruckUpdate(printed);
+    EXPECT_EQ(updatesSent() - before, 1);
+    const QList<int> marked = marks().values();
+    EXPECT_EQ(QSet<int>(marked.cbegin(), marked.cend()), QSet<int>{1});
+}
