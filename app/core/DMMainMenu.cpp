@@ -322,7 +322,10 @@ bool TDataModuleMain::fbGerichtSpeichern()
     db::ClientDataSet &gerichte = ClientDataSetGerichte;
     if (gerichte.state() == db::DataSetState::Browse)
         gerichte.edit();
-    gerichte.fieldByName(u"ANBIETER_ID").setInteger(iAnbieter_ID);
+    // A new dish goes to the current provider. A dish keeps its own: without a sort choice the
+    // list of a provider may show the favourites of every provider.
+    if (gerichte.state() == db::DataSetState::Insert)
+        gerichte.fieldByName(u"ANBIETER_ID").setInteger(iAnbieter_ID);
     const qint64 iID = gerichte.fieldByName(u"ID").toInteger();
     if (!gespeichert(*this, gerichte))
         return false;

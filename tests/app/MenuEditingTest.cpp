@@ -133,6 +133,26 @@ TEST_F(MenuEditingTest, ANewDishForAProviderDeletedMeanwhileIsRefusedInGerman)
 // Neither the favourites row nor a dish in the favourites view goes into edit, silently: no edit
 // mode, nothing in the change log. A provider added there is no favourites row: refused by the
 // server, it can be corrected and saved.
+// Without a sort choice the dish query stays as it was: after the favourites view a provider
+// shows the user's favourites of every provider. Saving one of them leaves it with its provider.
+TEST_F(MenuEditingTest, SavingADishNeverMovesItToAnotherProvider)
+{
+    addProvider(QStringLiteral("Wok"));
+    addFavourite(QStringLiteral("ABC"), margherita, 0, 1);
+    view.sortierung = std::nullopt;
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    selectProvider(*dm, QStringLiteral("FAVORITEN"));
+    selectProvider(*dm, QStringLiteral("Wok"));
+    ASSERT_EQ(dm->ClientDataSetGerichte.fieldByName(u"ID").toInteger(), margherita);
+    dm->ClientDataSetGerichte.edit();
+    dm->ClientDataSetGerichte.fieldByName(u"GERICHTNAME").setText(QStringLiteral("Marinara"));
+    ASSERT_TRUE(dm->fbGerichtSpeichern());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CONCAT(Gerichtname, ' ', Anbieter_ID) FROM gerichte "
+                                    "WHERE ID = %1")
+                         .arg(margherita)),
+              QStringLiteral("Marinara %1").arg(pizzeria));
+}
+
 TEST_F(MenuEditingTest, TheFavouritesViewCannotBeEdited)
 {
     addFavourite(QStringLiteral("ABC"), margherita, 0, 1);
