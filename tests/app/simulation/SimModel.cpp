@@ -13,7 +13,7 @@ bool isOp(const TSimEvent &event, const char *op)
 
 QString describe(const TSimEvent &e)
 {
-    return QStringLiteral("%1 ws%2 [%3..%4] k=%5 d=%6 v=%7 n=%8 r=%10 ids=%11 stored=%12%9")
+    return QStringLiteral("%1 ws%2 [%3..%4] k=%5 d=%6 v=%7 n=%8 r=%10 ids=%11 stored=%12 a=%13%9")
         .arg(e.op)
         .arg(e.ws)
         .arg(e.t0)
@@ -25,7 +25,8 @@ QString describe(const TSimEvent &e)
         .arg(e.maybe ? QStringLiteral(" maybe: ") + e.error : QString())
         .arg(e.remark)
         .arg(e.ids.size())
-        .arg(e.stored);
+        .arg(e.stored)
+        .arg(e.anbieter);
 }
 
 constexpr int largestCluster = 7;
@@ -217,6 +218,22 @@ QList<const TSimEvent *> TSimModel::fPairEvents(const TSimPair &pair) const
     return events;
 }
 
+// A dish's deletions and those of the provider a workstation made it for (dishes keep their
+// provider): where a counter row of a dish still there went.
+QList<const TSimEvent *> TSimModel::fDishDeletions(qint64 dish) const
+{
+    qint64 provider = 0;
+    for (const TSimEvent &e : m_events)
+        if (isOp(e, "saveDish") && e.dish == dish)
+            provider = e.anbieter;
+    QList<const TSimEvent *> deletions;
+    for (const TSimEvent &e : m_events)
+        if ((isOp(e, "deleteDish") && e.dish == dish) ||
+            (isOp(e, "deleteProvider") && provider != 0 && e.anbieter == provider))
+            deletions << &e;
+    return deletions;
+}
+
 void TSimModel::pApply(const TSimEvent &event, qint64 vote, const QSet<qint64> &old, TState &state)
 {
     if (isOp(event, "vote")) {
@@ -337,6 +354,9 @@ void TSimModel::pCheckPair(const TSimPair &pair, const TSimSnapshot &snapshot, Q
             lines << QStringLiteral("  ") + fsState(state);
     lines << QStringLiteral("  after:");
     for (const TSimEvent *e : events)
+        lines << QStringLiteral("    ") + describe(*e);
+    lines << QStringLiteral("  deletions of the dish or of the provider it was made for:");
+    for (const TSimEvent *e : fDishDeletions(pair.second))
         lines << QStringLiteral("    ") + describe(*e);
     faults << lines.join(u'\n');
 }

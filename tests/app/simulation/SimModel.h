@@ -88,6 +88,7 @@ private:
     void pCheckMarks(const TSimSnapshot &snapshot, QStringList &faults) const;
     void pCheckPair(const TSimPair &pair, const TSimSnapshot &snapshot, QStringList &faults);
     QList<const TSimEvent *> fPairEvents(const TSimPair &pair) const;
+    QList<const TSimEvent *> fDishDeletions(qint64 dish) const;
     static void pApply(const TSimEvent &event, qint64 vote, const QSet<qint64> &old, TState &state);
     static QString fsState(const TState &state);
     int fiAllowedRows(const TSimPair &pair) const;

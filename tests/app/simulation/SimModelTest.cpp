@@ -45,3 +45,32 @@ TEST(SimModelTest, AVoteCutOffByAnErrorMayOrMayNotHaveBeenStored)
         EXPECT_EQ(faults.isEmpty(), c.agrees) << faults.join(u'\n').toStdString();
     }
 }
+
+// A counter row gone while its dish still stands: the fault names the deletions that may have
+// taken it, of the dish and of the provider a workstation made it for, and no other.
+TEST(SimModelTest, ACounterRowGoneWithItsDishStandingNamesTheDeletionsThatMayHaveTakenIt)
+{
+    const auto event = [](const char *op, qint64 t, qint64 dish, qint64 anbieter) {
+        TSimEvent e;
+        e.op = QString::fromLatin1(op);
+        e.t0 = t;
+        e.t1 = t + 5;
+        e.dish = dish;
+        e.anbieter = anbieter;
+        return e;
+    };
+    TSimEvent vote = event("vote", 20, 7, 0);
+    vote.kuerzel = QStringLiteral("BERT");
+    vote.anzahl = 3;
+    vote.stored = true;
+    const QList<TSimEvent> events{event("saveDish", 10, 7, 4), vote,
+                                  event("deleteProvider", 30, 0, 4),
+                                  event("deleteProvider", 40, 0, 5), event("deleteDish", 50, 7, 0)};
+    TSimSnapshot snapshot;
+    snapshot.dishes = {7};
+    const QStringList faults = TSimModel({}, events).check(snapshot);
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults.first().contains(QStringLiteral("deleteProvider ws0 [30..35]")));
+    EXPECT_FALSE(faults.first().contains(QStringLiteral("deleteProvider ws0 [40..45]")));
+    EXPECT_TRUE(faults.first().contains(QStringLiteral("deleteDish ws0 [50..55]")));
+}
