@@ -40,6 +40,29 @@ void setOptionen(db::Param &param, const db::Value &optionen)
         param.setText(optionen.toText());
 }
 
+// Marks each printed vote only while it still is as printed: one condition per vote.
+QString markiereWieGedrucktSql(qsizetype iVotes)
+{
+    QStringList wieGedruckt;
+    for (qsizetype n = 0; n < iVotes; ++n)
+        wieGedruckt << QStringLiteral("(ID = :Vote_ID%1 AND Gerichte_ID = :Gerichte_ID%1 AND "
+                                      "Anzahl = :Count%1 AND Optionen <=> :Option%1)")
+                           .arg(n);
+    return QStringLiteral(" UPDATE vote SET Gedruckt = 1 WHERE ") +
+           wieGedruckt.join(QStringLiteral(" OR "));
+}
+
+void setzeWieGedruckt(db::Params &params, const QList<TDataModuleMain::TGedruckterVote> &votes)
+{
+    for (qsizetype n = 0; n < votes.size(); ++n) {
+        const TDataModuleMain::TGedruckterVote &vote = votes.at(n);
+        params.byName(QStringLiteral("Vote_ID%1").arg(n)).setInteger(vote.iID);
+        params.byName(QStringLiteral("Gerichte_ID%1").arg(n)).setInteger(vote.iGerichte_ID);
+        params.byName(QStringLiteral("Count%1").arg(n)).setInteger(vote.iAnzahl);
+        setOptionen(params.byName(QStringLiteral("Option%1").arg(n)), vote.Optionen);
+    }
+}
+
 } // namespace
 
 QStringList TDataModuleMain::fslAnbieterMitVotes()
@@ -83,21 +106,8 @@ void TDataModuleMain::pDruckUpdate(const QList<TGedruckterVote> &votes)
 {
     ClientDataSetVote.close();
     if (!votes.isEmpty()) {
-        QStringList wieGedruckt;
-        for (qsizetype n = 0; n < votes.size(); ++n)
-            wieGedruckt << QStringLiteral("(ID = :Vote_ID%1 AND Gerichte_ID = :Gerichte_ID%1 AND "
-                                          "Anzahl = :Count%1 AND Optionen <=> :Option%1)")
-                               .arg(n);
-        SQLQueryUniversal.setSql(QStringLiteral(" UPDATE vote SET Gedruckt = 1 WHERE ") +
-                                 wieGedruckt.join(QStringLiteral(" OR ")));
-        db::Params &params = SQLQueryUniversal.params();
-        for (qsizetype n = 0; n < votes.size(); ++n) {
-            const TGedruckterVote &vote = votes.at(n);
-            params.byName(QStringLiteral("Vote_ID%1").arg(n)).setInteger(vote.iID);
-            params.byName(QStringLiteral("Gerichte_ID%1").arg(n)).setInteger(vote.iGerichte_ID);
-            params.byName(QStringLiteral("Count%1").arg(n)).setInteger(vote.iAnzahl);
-            setOptionen(params.byName(QStringLiteral("Option%1").arg(n)), vote.Optionen);
-        }
+        SQLQueryUniversal.setSql(markiereWieGedrucktSql(votes.size()));
+        setzeWieGedruckt(SQLQueryUniversal.params(), votes);
         TTransactionRunner(SQLConnectionZMB, TTransactionRunner::TBrackets::RetriedOnLostConnection)
             .pRun([this] { SQLQueryUniversal.exec(); });
     }
