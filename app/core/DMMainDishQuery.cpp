@@ -252,10 +252,7 @@ constexpr int incorrectStringValue = 1366;
 // the providers would select another provider's dishes); 0 when the row is not in it.
 qint64 fiZeilenID(const db::ClientDataSet &dataSet, db::ClientDataSet::Bookmark zeile)
 {
-    const db::Field *id = &dataSet.fieldByName(u"ID");
-    qsizetype spalte = 0;
-    while (&dataSet.field(spalte) != id)
-        ++spalte;
+    const qsizetype spalte = dataSet.fieldIndex(u"ID");
     for (int n = 1; n <= dataSet.recordCount(); ++n)
         if (dataSet.rowBookmark(n) == zeile)
             return dataSet.rowValue(n, spalte).toInteger();

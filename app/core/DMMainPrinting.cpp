@@ -23,15 +23,6 @@ QString pdfBaseFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-qsizetype columnOf(const db::ClientDataSet &dataSet, QStringView name)
-{
-    const db::Field &wanted = dataSet.fieldByName(name);
-    qsizetype index = 0;
-    while (&dataSet.field(index) != &wanted)
-        ++index;
-    return index;
-}
-
 void setOptionen(db::Param &param, const db::Value &optionen)
 {
     if (optionen.isNull())
@@ -89,9 +80,9 @@ void TDataModuleMain::pOpenDrucken(const QString &sAnbieter)
 QList<TDataModuleMain::TGedruckterVote>
 TDataModuleMain::fGedruckteVotes(const db::ClientDataSet &dataSet)
 {
-    const qsizetype id = columnOf(dataSet, u"ID"), gericht = columnOf(dataSet, u"Gerichte_ID"),
-                    anzahl = columnOf(dataSet, u"Anzahl"),
-                    optionen = columnOf(dataSet, u"Optionen");
+    const qsizetype id = dataSet.fieldIndex(u"ID"), gericht = dataSet.fieldIndex(u"Gerichte_ID"),
+                    anzahl = dataSet.fieldIndex(u"Anzahl"),
+                    optionen = dataSet.fieldIndex(u"Optionen");
     QList<TGedruckterVote> votes;
     for (int n = 1; n <= dataSet.recordCount(); ++n)
         votes.append({dataSet.rowValue(n, id).toInteger(), dataSet.rowValue(n, gericht).toInteger(),

@@ -99,6 +99,15 @@ Field &ClientDataSet::fieldByName(QStringView name) const
     return *field;
 }
 
+qsizetype ClientDataSet::fieldIndex(QStringView name) const
+{
+    const Field *wanted = &fieldByName(name);
+    qsizetype index = 0;
+    while (m_fields.at(index).get() != wanted)
+        ++index;
+    return index;
+}
+
 Field &ClientDataSet::addField(const QString &name, FieldType type, int size, int precision)
 {
     if (isActive())

@@ -85,6 +85,8 @@ public:
     Field *findField(QStringView name) const;
     // Raises DatabaseError ("Feld 'X' nicht gefunden") when there is none.
     Field &fieldByName(QStringView name) const;
+    // The index of the named field, for the row readers below; raises as fieldByName.
+    qsizetype fieldIndex(QStringView name) const;
     // Defines a field while the dataset is closed; it stays when the dataset closes.
     Field &addField(const QString &name, FieldType type, int size = 0, int precision = 0);
     // Takes over the field definitions of another dataset while this one is closed.

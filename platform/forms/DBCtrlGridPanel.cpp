@@ -15,7 +15,7 @@ DBCtrlGridPanel::~DBCtrlGridPanel() = default;
 
 const db::Field &DBCtrlGridPanel::fieldByName(QStringView name)
 {
-    const int index = fieldIndex(name);
+    const qsizetype index = m_dataSet.fieldIndex(name);
     for (const auto &field : m_fields) {
         if (field->name() == m_dataSet.field(index).name())
             return *field;
@@ -28,18 +28,9 @@ const db::Field &DBCtrlGridPanel::fieldByName(QStringView name)
 
 QImage DBCtrlGridPanel::picture(QStringView fieldName, const QSize &box)
 {
-    const int index = fieldIndex(fieldName);
+    const qsizetype index = m_dataSet.fieldIndex(fieldName);
     return m_pictures.fittedPicture(m_dataSet.rowBookmark(m_recNo), index,
                                     m_dataSet.rowValue(m_recNo, index).toBytes(), box);
-}
-
-int DBCtrlGridPanel::fieldIndex(QStringView name) const
-{
-    const db::Field &wanted = m_dataSet.fieldByName(name);
-    int index = 0;
-    while (&m_dataSet.field(index) != &wanted)
-        ++index;
-    return index;
 }
 
 } // namespace forms

@@ -46,8 +46,6 @@ public:
     QImage picture(QStringView fieldName, const QSize &box);
 
 private:
-    int fieldIndex(QStringView name) const;
-
     QPainter &m_canvas;
     QRect m_rect;
     int m_recNo;
