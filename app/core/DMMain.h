@@ -107,7 +107,7 @@ public:
     // what other workstations changed shows. The current provider and dish stay current while
     // they exist; when the provider is gone, the one now current shows its dishes. Tells which
     // of the two another workstation deleted (the provider before its dish), else Keiner.
-    TFehlenderBezug pSpeisekarteNeuLesen();
+    TFehlenderBezug fSpeisekarteNeuLesen();
     // The minimum order and its label can be edited exactly while "Kann liefern" is ticked:
     // bLiefert is the box's state after a click that the row does not hold yet; without it, the
     // current provider row's flag. Applied whenever that row or its flag changes.

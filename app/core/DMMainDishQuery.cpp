@@ -147,7 +147,7 @@ void TDataModuleMain::pLieferminimumFreigeben()
                             ClientDataSetAnbieter.fieldByName(u"LIEFERT").toInteger() != 0);
 }
 
-TFehlenderBezug TDataModuleMain::pSpeisekarteNeuLesen()
+TFehlenderBezug TDataModuleMain::fSpeisekarteNeuLesen()
 {
     if (m_view->fbEditMode() || !ClientDataSetAnbieter.isActive())
         return TFehlenderBezug::Keiner;

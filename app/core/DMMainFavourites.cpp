@@ -61,9 +61,7 @@ void neueFavoritenzeile(db::Query &query)
 // The dishes' IDs in the order of the list, read without moving it.
 QList<int> gerichtIDs(const db::ClientDataSet &gerichte)
 {
-    qsizetype idSpalte = 0;
-    while (gerichte.field(idSpalte).name() != QStringLiteral("ID"))
-        ++idSpalte;
+    const qsizetype idSpalte = gerichte.fieldIndex(u"ID");
     QList<int> ids;
     for (int n = 1; n <= gerichte.recordCount(); ++n)
         ids << int(gerichte.rowValue(n, idSpalte).toInteger());

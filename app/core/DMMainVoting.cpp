@@ -116,7 +116,7 @@ void speichern(TDataModuleMain &dm, Work work, Reload reload)
     } catch (const db::DatabaseError &error) {
         reload();
         if (fFehlenderBezug(error) == TFehlenderBezug::Gericht)
-            dm.pSpeisekarteNeuLesen();
+            dm.fSpeisekarteNeuLesen();
         const QString sMeldung = fsAbgelehnt(error);
         if (sMeldung.isEmpty())
             pMitFehlendemBezugWeiterwerfen(error);

@@ -382,7 +382,7 @@ void TPageKarte::pBindAnbieterDetails(bool bGerichte)
 void TPageKarte::pSetDataSourceToAnbieter()
 {
     pBindAnbieterDetails(false);
-    m_dm.pSpeisekarteNeuLesen();
+    m_dm.fSpeisekarteNeuLesen();
 }
 
 void TPageKarte::pSetDataSourceToGerichte()
@@ -422,7 +422,7 @@ void TPageKarte::pShown()
     else
         for (forms::RadioButton *radio : radios)
             radio->setChecked(false);
-    m_dm.pSpeisekarteNeuLesen();
+    m_dm.fSpeisekarteNeuLesen();
     ui->DBCtrlGridGerichte->setFocus();
     pLayoutTiles();
     ui->DBCtrlGridGerichte->update();
@@ -545,7 +545,7 @@ void TPageKarte::ButtonAnbieterCancelClick()
     pAnbieterNeuFreigeben();
     ui->ButtonGerichtAdd->setEnabled(true);
     // A save refused for a row deleted or changed meanwhile kept what was typed until now.
-    m_dm.pSpeisekarteNeuLesen();
+    m_dm.fSpeisekarteNeuLesen();
     pFavoritenSperren();
 }
 
@@ -588,7 +588,7 @@ void TPageKarte::PanelBottomSpeisenkarteEnter()
     if (m_session.bEdit)
         return;
     pBindAnbieterDetails(false);
-    const TFehlenderBezug geloescht = m_dm.pSpeisekarteNeuLesen();
+    const TFehlenderBezug geloescht = m_dm.fSpeisekarteNeuLesen();
     if (geloescht == TFehlenderBezug::Keiner)
         return;
     // The focus came for a row that another workstation deleted: another row stands in its
@@ -629,7 +629,7 @@ void TPageKarte::ButtonGerichtCancelClick()
     m_dm.pGerichtVerwerfen();
     pGerichtFertig();
     // A save refused for a row deleted or changed meanwhile kept what was typed until now.
-    m_dm.pSpeisekarteNeuLesen();
+    m_dm.fSpeisekarteNeuLesen();
 }
 
 void TPageKarte::pGerichtFertig()

@@ -277,7 +277,7 @@ TEST_F(MenuEditingTest, MinimumOrderFollowsKannLiefernOfTheCurrentProvider)
          [&] {
              otherWorkstation().exec(
                  QStringLiteral("UPDATE anbieter SET Liefert = 0 WHERE ID = %1").arg(lieferdienst));
-             dm->pSpeisekarteNeuLesen();
+             dm->fSpeisekarteNeuLesen();
          },
          false},
         {QStringLiteral("the box written back"),

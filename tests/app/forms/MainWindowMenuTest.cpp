@@ -112,9 +112,7 @@ protected:
     QList<qint64> shownDishes()
     {
         const db::ClientDataSet &dishes = dm->ClientDataSetGerichte;
-        qsizetype id = 0;
-        while (dishes.field(id).name() != QStringLiteral("ID"))
-            ++id;
+        const qsizetype id = dishes.fieldIndex(u"ID");
         QList<qint64> ids;
         for (int n = 1; n <= dishes.recordCount(); ++n)
             ids << dishes.rowValue(n, id).toInteger();

@@ -284,7 +284,7 @@ bool TSimWorkstation::fbTypeInto(TSimEvent &e, db::ClientDataSet &dataSet)
 {
     pPause();
     m_view.pSetDataSourceToAnbieter();
-    if (m_dm->pSpeisekarteNeuLesen() != TFehlenderBezug::Keiner)
+    if (m_dm->fSpeisekarteNeuLesen() != TFehlenderBezug::Keiner)
         return false;
     const db::ClientDataSet &gerichte = m_dm->ClientDataSetGerichte;
     if (&dataSet == &gerichte) {
@@ -312,7 +312,7 @@ void TSimWorkstation::pCancelDish()
 {
     m_dm->pGerichtVerwerfen();
     m_view.pEditfertig();
-    m_dm->pSpeisekarteNeuLesen();
+    m_dm->fSpeisekarteNeuLesen();
 }
 
 void TSimWorkstation::pCancelProvider()
@@ -321,7 +321,7 @@ void TSimWorkstation::pCancelProvider()
     if (!m_dm->ClientDataSetGerichte.isActive())
         m_dm->pAnbieterselect();
     m_view.pEditfertig();
-    m_dm->pSpeisekarteNeuLesen();
+    m_dm->fSpeisekarteNeuLesen();
 }
 
 bool TSimWorkstation::fbPickVote()
