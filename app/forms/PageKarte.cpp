@@ -359,6 +359,8 @@ void TPageKarte::pEditfertig()
     // Drawing at random needs dishes to draw from.
     ui->ButtonRandom->setEnabled(m_dm.ClientDataSetGerichte.isActive() &&
                                  !m_dm.ClientDataSetGerichte.isEmpty());
+    // The sort choice comes back with the lists; the favourites view keeps it locked.
+    pSetSortierungEnabled(m_dm.iAnbieter_ID != 0);
     for (QWidget *button : QList<QWidget *>{ui->ButtonGerichtSave, ui->ButtonGerichtCancel,
                                             ui->ButtonAnbieterSave, ui->ButtonAnbieterCancel})
         button->setEnabled(false);

@@ -842,3 +842,41 @@ TEST_F(MainWindowMenuTest, AVoteRefusedForADishDeletedMeanwhileTakesItsTileOffTh
                                                 "wurde nicht gespeichert."));
     EXPECT_EQ(shownDishes(), storedDishes(dm->iAnbieter_ID));
 }
+
+// Saving or cancelling an edit gives the page back as picking the provider with the mouse left
+// it: the sort choice among the rest.
+TEST_F(MainWindowMenuTest, SavingOrCancellingAnEditLeavesThePageAsPickingTheProviderDid)
+{
+    const auto clickButton = [this](const char *name) {
+        return [this, name] { QTest::mouseClick(child(name), Qt::LeftButton); };
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> edit;
+        std::function<void()> leave;
+    } roads[] = {
+        {"dish saved", [this] { startEditingTheDishName(); }, clickButton("ButtonGerichtSave")},
+        {"dish cancelled", [this] { startEditingTheDishName(); },
+         clickButton("ButtonGerichtCancel")},
+        {"provider saved", [this] { typeInto("JvValidateEditAnbieterTel", QStringLiteral("1")); },
+         clickButton("ButtonAnbieterSave")},
+        {"provider cancelled",
+         [this] { typeInto("JvValidateEditAnbieterTel", QStringLiteral("1")); },
+         clickButton("ButtonAnbieterCancel")},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        clickProvider(QStringLiteral("Lieferdienst"));
+        clickProvider(QStringLiteral("Pizzeria Napoli"));
+        const std::map<std::string, std::string> picked = controlStates();
+        ASSERT_EQ(picked.at("RadioButtonABC"), "enabled");
+        road.edit();
+        ASSERT_TRUE(window->session().bEdit);
+        road.leave();
+        ASSERT_FALSE(window->session().bEdit);
+        const std::map<std::string, std::string> left = controlStates();
+        for (const auto &[control, state] : picked)
+            EXPECT_EQ(left.at(control), state) << control;
+    }
+}
