@@ -106,8 +106,12 @@ public:
     // Outside edit mode: reads the providers and the current provider's dishes anew, so that
     // what other workstations changed shows. The current provider and dish stay current while
     // they exist; when the provider is gone, the one now current shows its dishes. Tells which
-    // of the two another workstation deleted (the provider before its dish), else Keiner.
+    // of the two another workstation deleted (the provider before its dish), else Keiner; a
+    // dish that only left the favourites is not deleted.
     TFehlenderBezug fSpeisekarteNeuLesen();
+    // Whether the provider details show the current dish's provider columns: while the list
+    // has dishes and no edit runs. Otherwise they show the provider row.
+    bool fbAnbieterDetailsAufGerichte() const;
     // The minimum order and its label can be edited exactly while "Kann liefern" is ticked:
     // bLiefert is the box's state after a click that the row does not hold yet; without it, the
     // current provider row's flag. Applied whenever that row or its flag changes.

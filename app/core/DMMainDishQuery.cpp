@@ -160,10 +160,11 @@ TFehlenderBezug TDataModuleMain::fSpeisekarteNeuLesen()
         return TFehlenderBezug::Keiner;
     const qint64 iGericht = ClientDataSetGerichte.fieldByName(u"ID").toInteger();
     ClientDataSetGerichte.refresh();
-    // The favourites view also loses a dish that is no favourite any more; its dishes are
-    // edited with their provider only.
-    const bool bGeloescht = iAnbieter_ID != 0 && iGericht != 0 &&
-                            ClientDataSetGerichte.fieldByName(u"ID").toInteger() != iGericht;
+    if (iGericht == 0 || ClientDataSetGerichte.fieldByName(u"ID").toInteger() == iGericht)
+        return TFehlenderBezug::Keiner;
+    // The favourites view also loses a dish that is merely no favourite any more; only a dish
+    // no longer stored is deleted.
+    const bool bGeloescht = iAnbieter_ID != 0 || !fbVorhanden(QStringLiteral("gerichte"), iGericht);
     return bGeloescht ? TFehlenderBezug::Gericht : TFehlenderBezug::Keiner;
 }
 
@@ -176,10 +177,15 @@ void TDataModuleMain::ClientDataSetAnbieterAfterScroll()
     pBindAnbieterDetails();
 }
 
+bool TDataModuleMain::fbAnbieterDetailsAufGerichte() const
+{
+    return !ClientDataSetGerichte.isEmpty() && !m_view->fbEditMode();
+}
+
 void TDataModuleMain::pBindAnbieterDetails()
 {
     const bool onGerichte = m_view->fbAnbieterDetailsOnGerichte();
-    if (!ClientDataSetGerichte.isEmpty() && !m_view->fbEditMode()) {
+    if (fbAnbieterDetailsAufGerichte()) {
         if (!onGerichte)
             m_view->pSetDataSourceToGerichte();
     } else if (onGerichte) {

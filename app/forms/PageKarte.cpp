@@ -14,6 +14,7 @@
 #include "ui_PageKarte.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -277,6 +278,7 @@ void TPageKarte::connectHandlers()
                     PanelBottomSpeisenkarteEnter();
             }));
     ui->DBGridAnbieter->installEventFilter(this);
+    ui->DBCtrlGridGerichte->installEventFilter(this);
 }
 
 void TPageKarte::connectTiles()
@@ -298,6 +300,12 @@ bool TPageKarte::eventFilter(QObject *watched, QEvent *event)
     // The provider list takes the focus under the mouse, so that its wheel scrolls it.
     if (watched == ui->DBGridAnbieter && event->type() == QEvent::Enter && !m_session.bEdit)
         ui->DBGridAnbieter->setFocus(Qt::MouseFocusReason);
+    // The focus enters the tiles right after; whether the person brought it there.
+    if (watched == ui->DBCtrlGridGerichte && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        m_bKachelnVonHand = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+                            reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -599,6 +607,11 @@ void TPageKarte::PanelBottomSpeisenkarteEnter()
                            ? static_cast<QWidget *>(ui->DBGridAnbieter)
                            : ui->DBCtrlGridGerichte;
     waehlen->setFocus(Qt::OtherFocusReason);
+    pGeloeschtMelden(geloescht);
+}
+
+void TPageKarte::pGeloeschtMelden(TFehlenderBezug geloescht)
+{
     KolmMessageDlg(fsFehlenderBezug(geloescht), forms::mtWarning, {forms::mbOK}, 0, 0,
                    QStringLiteral("Hinweis"));
 }
@@ -742,8 +755,16 @@ void TPageKarte::DBCtrlGridGerichteKeyDown(int &Key)
 
 void TPageKarte::DBCtrlGridGerichteEnter()
 {
-    if (!m_session.bEdit)
-        pSetDataSourceToGerichte();
+    if (m_session.bEdit)
+        return;
+    const TFehlenderBezug geloescht = m_dm.fSpeisekarteNeuLesen();
+    pBindAnbieterDetails(m_dm.fbAnbieterDetailsAufGerichte());
+    // The person brought the focus with the pointer or a key for the row that was current, and
+    // another row stands in its place now. The modal notice takes the clicks and keys that came
+    // with it, so none of them acts on that row unseen. A page shown again shows what is
+    // stored without a word.
+    if (geloescht != TFehlenderBezug::Keiner && m_bKachelnVonHand)
+        pGeloeschtMelden(geloescht);
 }
 
 void TPageKarte::DBCtrlGridGerichtePaintPanel(forms::DBCtrlGridPanel &panel)

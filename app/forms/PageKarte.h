@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/MainView.h"
+#include "app/core/MissingReference.h"
 #include "app/core/Session.h"
 #include "platform/forms/ImageList.h"
 
@@ -118,6 +119,8 @@ private:
     void DBCtrlGridGerichtePaintPanel(forms::DBCtrlGridPanel &panel);
     void pInsertPicturesInGrid(forms::DBCtrlGridPanel &panel, const QRect &unten);
     void pBindAnbieterDetails(bool bGerichte);
+    // Says that another workstation deleted the row the person came for.
+    void pGeloeschtMelden(TFehlenderBezug geloescht);
     void pSetAnbieterDetailsEnabled(bool enabled);
     void pSetSortierungEnabled(bool enabled);
     void pAnbieterNeuFreigeben();
@@ -142,7 +145,8 @@ private:
     QAction *GerichtVoten;
     QAction *GerichtEinfuegen;
     QAction *GerichtEntfernen;
-    bool m_bDetailsOnGerichte = true;
+    // The focus last entered the tiles by the person's pointer or keys, not by the program.
+    bool m_bKachelnVonHand = false;
     bool bDblKlick = false;
     QString sKlickedID;
     int m_iTimerTag = 0;

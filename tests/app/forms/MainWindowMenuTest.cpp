@@ -14,6 +14,8 @@
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/controls/CalendarTesting.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalWindowAnswer.h"
+#include "tests/support/RealMessageBoxes.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -193,6 +195,13 @@ protected:
         ASSERT_GE(tile, 0);
         QTest::mouseClick(tiles, Qt::LeftButton, {}, tiles->panelRect(tile).center());
         ASSERT_EQ(currentDish(), gericht);
+    }
+    // A point of a control in the coordinates of the window, for input through the window
+    // system: it reaches the control under the pointer, or the one with the focus, unless a
+    // modal window blocks it.
+    QPoint inWindow(const QWidget *control, const QPoint &at) const
+    {
+        return control->mapTo(window.get(), at);
     }
     // Keys to whichever control has the focus, as a person types.
     static void typeIntoTheFocus(const QString &keys)
@@ -879,4 +888,137 @@ TEST_F(MainWindowMenuTest, SavingOrCancellingAnEditLeavesThePageAsPickingTheProv
         for (const auto &[control, state] : picked)
             EXPECT_EQ(left.at(control), state) << control;
     }
+}
+
+// The menu page shown for the first time after login shows FAVORITEN as a mouse click on it
+// does: the same controls enabled, the same texts in the details.
+TEST_F(MainWindowMenuTest, FavoritenOnTheFirstShownMenuPageIsAsAMouseClickShowsIt)
+{
+    const auto shown = [this] {
+        std::map<std::string, std::string> states = controlStates();
+        for (const QWidget *control : window->PageKarte().findChildren<QWidget *>()) {
+            const std::string name = control->objectName().toStdString();
+            if (const QVariant text = control->property("text"); !name.empty() && text.isValid())
+                states[name] += " «" + text.toString().toStdString() + "»";
+            if (const QVariant checked = control->property("checked");
+                !name.empty() && checked.isValid())
+                states[name] += checked.toBool() ? " ticked" : " not ticked";
+        }
+        return states;
+    };
+    for (const bool favourite : {false, true}) {
+        SCOPED_TRACE(favourite ? "with a favourite" : "without favourites");
+        if (favourite)
+            addFavourite(QStringLiteral("ABC"), tonno, 1, 1);
+        loggedInMainWindow(QStringLiteral("abc"));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        showPage(window->PageKarte());
+        ASSERT_EQ(dm->iAnbieter_ID, 0);
+        const std::map<std::string, std::string> first = shown();
+        clickProvider(QStringLiteral("Pizzeria Napoli"));
+        clickProvider(QStringLiteral("FAVORITEN"));
+        const std::map<std::string, std::string> clicked = shown();
+        for (const auto &[control, state] : clicked)
+            EXPECT_EQ(first.at(control), state) << control;
+    }
+}
+
+// Another workstation deletes the current dish or provider. The pointer comes onto the tiles and
+// double-clicks where the dish was, or Delete follows it: the focus that came with the pointer
+// reads the lists anew, another row stands in place of the one chosen, and the person is told
+// once. Neither the double-click nor the key that came with the pointer acts on the row now in
+// its place.
+TEST_F(MainWindowMenuTest, TilesEnteredAfterTheirRowWasDeletedSaySoAndTheInputWithThePointerActsNot)
+{
+    RecordingVoteDialog voteDialog;
+    window->setVoteDialog(voteDialog);
+    const int pizzeria = int(dm->iAnbieter_ID);
+    const int trattoria = addProvider(QStringLiteral("Trattoria Roma"));
+    const int lasagne = addDish(trattoria, QStringLiteral("Lasagne"), QStringLiteral("9.00"));
+    const int penne = addDish(trattoria, QStringLiteral("Penne"), QStringLiteral("8.00"));
+    const int post = addProvider(QStringLiteral("Zur Post"));
+    const int schnitzel = addDish(post, QStringLiteral("Schnitzel"), QStringLiteral("12.00"));
+    addDish(post, QStringLiteral("Spätzle"), QStringLiteral("7.00"));
+    addFavourite(QStringLiteral("ABC"), lasagne, 0, 1);
+    addFavourite(QStringLiteral("ABC"), schnitzel, 0, 1);
+    const auto dish = [](int gericht) {
+        return QStringList{
+            QStringLiteral("DELETE FROM favoriten WHERE Gerichte_ID = %1").arg(gericht),
+            QStringLiteral("DELETE FROM gerichte WHERE ID = %1").arg(gericht)};
+    };
+    const auto provider = [](int anbieter) {
+        return QStringList{
+            QStringLiteral("DELETE FROM gerichte WHERE Anbieter_ID = %1").arg(anbieter),
+            QStringLiteral("DELETE FROM anbieter WHERE ID = %1").arg(anbieter)};
+    };
+    const QString gerichtWeg = QStringLiteral("Das Gericht wurde inzwischen gelöscht.");
+    const QString anbieterWeg = QStringLiteral("Der Anbieter wurde inzwischen gelöscht.");
+    struct Case
+    {
+        const char *name;
+        QString provider;
+        int dish; // chosen before the other workstation deletes
+        QStringList deleteIt;
+        QString told;
+        bool doubleClick; // else Delete
+    };
+    // Each case's neighbour takes the deleted row's place (and tile).
+    const Case cases[] = {
+        {"dish, double-click", QStringLiteral("Pizzeria Napoli"), margherita, dish(margherita),
+         gerichtWeg, true},
+        {"dish, Delete", QStringLiteral("Pizzeria Napoli"), salami, dish(salami), gerichtWeg,
+         false},
+        {"favourite, double-click", QStringLiteral("FAVORITEN"), lasagne, dish(lasagne), gerichtWeg,
+         true},
+        {"provider, double-click", QStringLiteral("Pizzeria Napoli"), tonno, provider(pizzeria),
+         anbieterWeg, true},
+        {"provider, Delete", QStringLiteral("Trattoria Roma"), penne, provider(trattoria),
+         anbieterWeg, false},
+    };
+    auto *tiles = child<forms::DBCtrlGrid>("DBCtrlGridGerichte");
+    auto *providers = child<QAbstractItemView>("DBGridAnbieter");
+    QWindow *frame = window->windowHandle();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        clickProvider(c.provider);
+        clickDish(c.dish);
+        const QPoint where =
+            inWindow(tiles, tiles->panelRect(int(shownDishes().indexOf(c.dish))).center());
+        QTest::mouseMove(frame, inWindow(providers->viewport(), QPoint(5, 5)));
+        ASSERT_TRUE(providers->hasFocus());
+        for (const QString &sql : c.deleteIt)
+            otherWorkstation().exec(sql);
+        const std::string stored = storedMenu();
+        voteDialog.modes.clear();
+        QStringList told;
+        RealMessageBoxes boxes;
+        // The click or key follows the pointer at once: it comes while whatever the pointer's
+        // coming opens is open.
+        QTimer::singleShot(0, window.get(), [&] {
+            if (c.doubleClick)
+                QTest::mouseDClick(frame, Qt::LeftButton, {}, where);
+            else
+                QTest::keyClick(frame, Qt::Key_Delete);
+        });
+        answerModalWindow<forms::MessageBox>(
+            [&] {
+                QTest::mouseMove(frame, where);
+                QTest::qWait(50);
+            },
+            [&](forms::MessageBox &box) {
+                // A deletion's question gets the "Ja" the person meant for the chosen dish.
+                told << box.text();
+                QAbstractButton *ja = box.buttonFor(forms::mbYes);
+                QTest::mouseClick(ja ? ja : box.buttonFor(forms::mbOK), Qt::LeftButton);
+            });
+        EXPECT_EQ(told.join(QStringLiteral(" | ")).toStdString(), c.told.toStdString());
+        EXPECT_TRUE(voteDialog.modes.isEmpty());
+        EXPECT_EQ(storedMenu(), stored);
+        EXPECT_EQ(shownProviders(), storedProviders());
+        EXPECT_EQ(window->focusWidget(), tiles);
+    }
+    saveRendering(window->grab().toImage(),
+                  QStringLiteral("main-window-menu-tiles-after-deletion.png"));
 }

@@ -228,9 +228,8 @@ bool TSimWorkstation::fbPickDish()
 // half the time the first tile is clicked, so that the workstations often meet on one dish.
 bool TSimWorkstation::fbPickTile()
 {
-    if (!fbPickProvider(true))
+    if (!fbPickProvider(true) || !fbEnterTiles())
         return false;
-    pEnterTiles();
     if (!fbPickDish())
         return false;
     if (m_random.bounded(2) == 0)
@@ -238,13 +237,11 @@ bool TSimWorkstation::fbPickTile()
     return true;
 }
 
-// The dish tiles take the focus: their enter handler binds the provider details to the dishes
-// and, out of edit mode, reads the dishes anew.
-void TSimWorkstation::pEnterTiles()
+// The dish tiles take the focus: their enter handler reads the menu anew out of edit mode. A
+// person told there that the current row is gone chooses again: then false is returned.
+bool TSimWorkstation::fbEnterTiles()
 {
-    m_view.pSetDataSourceToGerichte();
-    if (!m_view.fbEditMode() && m_dm->ClientDataSetGerichte.isActive())
-        m_dm->ClientDataSetGerichte.refresh();
+    return m_dm->fSpeisekarteNeuLesen() == TFehlenderBezug::Keiner;
 }
 
 // A person's moment between two clicks, in which the other workstations go on.

@@ -64,7 +64,7 @@ private:
     bool fbPickProvider(bool realOnly);
     bool fbPickDish();
     bool fbPickTile();
-    void pEnterTiles();
+    bool fbEnterTiles();
     void pPause();
     QString fsPickField(const QStringList &fields);
     QString fsTyped(const QString &field, const QString &before);
