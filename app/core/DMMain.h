@@ -167,7 +167,8 @@ public:
     };
     // Writes window size and refresh settings into the user's row; the user dataset's
     // unapplied edits are dropped. The dataset is open again afterwards, also when the write
-    // fails (its error goes on to the caller).
+    // fails (its error goes on to the caller); it then holds the refresh settings written, for
+    // the next close. A main connection that cannot be opened raises EOleException.
     void pAnwendungschliessen(const TNutzerFenster &fenster);
     // Reopens the program's data on the database sDatabase of the server that
     // KolmSQLConnectionNew is set to, with the user's row there (made when missing); the
@@ -337,6 +338,10 @@ private:
     void pConnectAtStart(const LoginDialog &showLoginDialog);
     // DMMainUser.cpp
     void pNutzerFensterSchreiben(const TNutzerFenster &fenster);
+    // Opens the main connection when it is closed; raises EOleException when it cannot.
+    void pDatenbankErreichen();
+    // Puts the refresh settings into the user's row, unapplied, as the person left them.
+    void pAktualisierungBehalten(const TNutzerFenster &fenster);
     // DMMainDishQuery.cpp
     void pEnableDishControls(bool bEnabled);
     void pBindAnbieterDetails();

@@ -1,24 +1,48 @@
 #include "app/core/DMMain.h"
 
 #include "app/core/TransactionRunner.h"
+#include "platform/db/DatabaseError.h"
 
 #include <initializer_list>
 
 void TDataModuleMain::pAnwendungschliessen(const TNutzerFenster &fenster)
 {
+    pDatenbankErreichen();
     ClientDataSetNutzer.close();
     try {
         pNutzerFensterSchreiben(fenster);
     } catch (...) {
-        // The program goes on with its user's row, and the next close tries again. What is
-        // reported is the write's error, not a reopen that fails with it (a lost server).
+        // The program goes on with its user's row and the person's refresh settings, which the
+        // next close tries again. What is reported is the write's error, not a reopen that
+        // fails with it (a lost server).
         try {
             ClientDataSetNutzer.open();
+            pAktualisierungBehalten(fenster);
         } catch (...) {
         }
         throw;
     }
     ClientDataSetNutzer.open();
+}
+
+void TDataModuleMain::pDatenbankErreichen()
+{
+    if (SQLConnectionZMB.isOpen())
+        return;
+    try {
+        SQLConnectionZMB.open();
+    } catch (const db::DatabaseError &error) {
+        // No database to write to: as lost as a server that went away, the program can only end.
+        throw db::EOleException(error.code(), error.message());
+    }
+}
+
+void TDataModuleMain::pAktualisierungBehalten(const TNutzerFenster &fenster)
+{
+    ClientDataSetNutzer.edit();
+    ClientDataSetNutzer.fieldByName(u"Intervall").setInteger(fenster.iIntervall);
+    ClientDataSetNutzer.fieldByName(u"Aktualisierung").setInteger(fenster.bAktualisierung ? 1 : 0);
+    ClientDataSetNutzer.post();
 }
 
 void TDataModuleMain::pNutzerFensterSchreiben(const TNutzerFenster &fenster)

@@ -305,13 +305,28 @@ void TFormMain::resizeEvent(QResizeEvent *event)
 void TFormMain::changeEvent(QEvent *event)
 {
     forms::Form::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !m_session.bEdit)
+    if (event->type() == QEvent::WindowStateChange)
+        pWindowStateChanged();
+}
+
+void TFormMain::pWindowStateChanged()
+{
+    const Qt::WindowStates state = windowState() & ~Qt::WindowActive;
+    if (!m_session.bEdit) {
+        m_stateOutsideEdit = state;
         return;
-    // Window commands are refused in edit mode: minimising and maximising are taken back.
-    const Qt::WindowStates oldState = static_cast<QWindowStateChangeEvent *>(event)->oldState();
-    if (oldState != windowState())
+    }
+    // Taking a command back is a state change too, and the window system may report the refused
+    // state once more after it. Every take-back aims at the one state the edit began with, so
+    // the window settles there instead of flipping between the two.
+    if (state != m_stateOutsideEdit)
         QMetaObject::invokeMethod(
-            this, [this, oldState] { setWindowState(oldState); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (m_session.bEdit)
+                    setWindowState(m_stateOutsideEdit);
+            },
+            Qt::QueuedConnection);
 }
 
 // ---- closing ---------------------------------------------------------------------------------

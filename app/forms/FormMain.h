@@ -117,6 +117,8 @@ private:
     // The close box or Alt+F4: ignored in edit mode, hides into the icon when it is active.
     bool fbCloseCommandHandled();
     bool fbPageShown(const QWidget *page) const;
+    // In edit mode, minimising, maximising and the like are taken back.
+    void pWindowStateChanged();
 
     std::unique_ptr<Ui::TFormMain> ui;
     TDataModuleMain &m_dm;
@@ -138,4 +140,6 @@ private:
     bool m_bCloseByProgram = false;
     // The close path has run (session end) or must not run (lost connection).
     bool m_bCloseDecided = false;
+    // The window's state as last set outside edit mode; edit mode keeps it.
+    Qt::WindowStates m_stateOutsideEdit = Qt::WindowNoState;
 };

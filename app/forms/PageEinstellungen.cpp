@@ -84,11 +84,11 @@ void TPageEinstellungen::KolmButtonVerbindenClick()
                        "werden?"),
         forms::mtWarning, {forms::mbYes, forms::mbNo}, 0, 0,
         QStringLiteral("Benötigte Datenbank fehlt"));
-    if (answer != forms::mrYes) {
+    // Without a database created, as on "Nein": the program stays on the one it works with.
+    if (answer != forms::mrYes || !fbDefineDatabase()) {
         inform(sServerFehlt, QStringLiteral("Fehler"));
         return;
     }
-    pDefineDatabase();
     pConnectAndSave();
 }
 
@@ -112,12 +112,16 @@ void TPageEinstellungen::pConnectAndSave()
     pSaveConnection();
 }
 
-void TPageEinstellungen::pDefineDatabase()
+bool TPageEinstellungen::fbDefineDatabase()
 {
     QString sName = ui->KolmEditDatabase->text();
-    if (forms::InputQuery(QStringLiteral("Datenbankname eingeben"),
-                          QStringLiteral("Bitte geben Sie den Datenbankname an"), sName))
-        m_setup.pDefineDatabase(sName);
+    if (!forms::InputQuery(QStringLiteral("Datenbankname eingeben"),
+                           QStringLiteral("Bitte geben Sie den Datenbankname an"), sName) ||
+        !m_setup.pDefineDatabase(sName))
+        return false;
+    // The database just created is the one connected to and stored.
+    ui->KolmEditDatabase->setText(sName);
+    return true;
 }
 
 void TPageEinstellungen::pConnectNew()

@@ -17,9 +17,9 @@ class TPageEinstellungen;
 
 // The administrator's settings page: the connection to the database. "Spei&chern und
 // Verbinden" tests the server, finds or creates the database, reconnects the program's data
-// to it and stores the values in the connection INI. A password the INI cannot hold and a
-// database without the program's tables are refused with a warning before anything changes.
-// A failed reconnect raises; the settings are then not stored.
+// to it and stores the values in the connection INI. A password the INI cannot hold, a
+// database without the program's tables and a database not created are refused with a message
+// before anything changes. A failed reconnect raises; the settings are then not stored.
 class TPageEinstellungen : public QWidget
 {
     Q_OBJECT
@@ -35,8 +35,9 @@ public:
     void setOnReconnected(std::function<void()> onReconnected);
 
 private:
-    // Asks for the new database's name and creates it.
-    void pDefineDatabase();
+    // Asks for the new database's name and creates it; true when it did, the page's database
+    // edit then holding that name.
+    bool fbDefineDatabase();
     void pConnectNew();
     void pSaveConnection();
     bool fbServerAnswers();

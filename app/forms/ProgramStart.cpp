@@ -7,7 +7,6 @@
 #include "app/forms/FormAbout.h"
 #include "app/forms/FormMain.h"
 #include "app/forms/FormVote.h"
-#include "platform/forms/ExceptionRouting.h"
 
 #include <QApplication>
 
@@ -70,8 +69,8 @@ int TProgramStart::fiRunMessageLoop()
     } catch (...) {
         // Every handler and slot of ours reports inside the exception routing. What still got
         // through Qt has left its loop in an undefined state: the main window's handler reports
-        // it like any other error, and the program ends.
-        forms::handleException(std::current_exception(), &m_formMain);
+        // it like any other error, also a silent abort, which would end the program unexplained.
+        m_formMain.pHandleException(std::current_exception(), &m_formMain);
         return escapedErrorExitCode;
     }
 }

@@ -36,6 +36,29 @@
 
 namespace {
 
+// Counts the window's state changes, as the window sees them.
+class StateChangeCounter : public QObject
+{
+public:
+    StateChangeCounter(QWidget &window, int &count) : m_window(window), m_count(count)
+    {
+        m_window.installEventFilter(this);
+    }
+    ~StateChangeCounter() override { m_window.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowStateChange)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+    int &m_count;
+};
+
 // The menu page inside the real main window: what the window does for it.
 class MainWindowMenuTest : public MainWindowFixture
 {
@@ -501,6 +524,43 @@ TEST_F(MainWindowMenuTest, EditModeKeepsThePageAndTheWindowOpen)
     EXPECT_FALSE(window->session().bEdit);
     showPage(window->PageStatistik());
     EXPECT_EQ(window->PageControlZMB().ActivePage(), &window->PageStatistik());
+}
+
+// Minimising or maximising the window during an edit is refused once: the window settles in the
+// state it had, keeps the edit and takes keys, and is closed through the close question.
+TEST_F(MainWindowMenuTest, AWindowCommandDuringAnEditIsRefusedAndTheWindowSettles)
+{
+    startEditingTheDishName();
+    int stateChanges = 0;
+    StateChangeCounter counter(*window, stateChanges);
+    const struct
+    {
+        const char *name;
+        std::function<void()> command;
+    } commands[] = {
+        {"minimise", [this] { window->showMinimized(); }},
+        {"maximise", [this] { window->showMaximized(); }},
+        {"full screen", [this] { window->showFullScreen(); }},
+    };
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.name);
+        c.command();
+        QTest::qWait(100);
+        const int settled = stateChanges;
+        QTest::qWait(300);
+        EXPECT_EQ(stateChanges, settled) << "the state flips on";
+        EXPECT_EQ(window->windowState() & ~Qt::WindowActive, Qt::WindowNoState);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->session().bEdit);
+    }
+    auto *name = child<QLineEdit>("DBEditGerichtName");
+    QTest::keyClicks(name, QStringLiteral("Y"));
+    EXPECT_TRUE(name->text().endsWith(QStringLiteral("XY"))) << name->text().toStdString();
+    MessageBoxRecorder boxes;
+    boxes.answer(forms::mrYes);
+    window->SchliessenClick();
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_FALSE(window->isVisible());
 }
 
 // What another workstation changed on the menu shows when the page is shown again or the focus

@@ -5,6 +5,8 @@
 #include "app/forms/PageEinstellungen.h"
 #include "app/forms/PageStatistik.h"
 #include "app/forms/PageVote.h"
+#include "controls/DBCheckBox.h"
+#include "controls/DBSpinEdit.h"
 #include "controls/KolmButton.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/forms/DBGrid.h"
@@ -103,8 +105,9 @@ TEST_F(MainWindowTest, CloseInEditModeAsksAndNoKeepsTheWindowOpen)
 }
 
 // A closing write that fails keeps the window open with the user's row and reports the error;
-// the next close writes the row. By the close box and at the end of the desktop session, whose
-// request the session manager sends outside any event.
+// the next close writes the row, with the window size and the refresh settings the person set
+// before the failed one. By the close box and at the end of the desktop session, whose request
+// the session manager sends outside any event.
 TEST_F(MainWindowTest, FailingClosingUpdateKeepsTheWindowAndReportsItAndTheNextCloseWrites)
 {
     QSessionManager *sessionManager = qApp->findChild<QSessionManager *>();
@@ -113,17 +116,27 @@ TEST_F(MainWindowTest, FailingClosingUpdateKeepsTheWindowAndReportsItAndTheNextC
     {
         const char *name;
         int breite;
+        QString intervall;
         std::function<void(TFormMain &)> close;
     } roads[] = {
-        {"close box", 1310, [](TFormMain &formMain) { formMain.close(); }},
-        {"session end", 1320,
+        {"close box", 1310, "30", [](TFormMain &formMain) { formMain.close(); }},
+        {"session end", 1320, "45",
          [sessionManager](TFormMain &) { emit qApp->commitDataRequest(*sessionManager); }},
     };
     for (const auto &road : roads) {
         SCOPED_TRACE(road.name);
         reportedErrors.clear();
         TFormMain &formMain = loggedInMainWindow("abc");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&formMain));
         formMain.resize(road.breite, 800);
+        auto *spin = formMain.PageVote().findChild<DBSpinEdit *>("JvDBSpinEditIntervall");
+        auto *box = formMain.PageVote().findChild<DBCheckBox *>("DBCheckBoxIntervall");
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(spin, road.intervall);
+        const bool aktualisieren = !box->isChecked();
+        QTest::keyClick(box, Qt::Key_Space);
+        ASSERT_EQ(box->isChecked(), aktualisieren);
         execAdmin(QStringLiteral("CREATE TRIGGER zmb_test_refuse BEFORE UPDATE ON nutzer FOR EACH "
                                  "ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Gesperrt'"));
         road.close(formMain);
@@ -134,13 +147,16 @@ TEST_F(MainWindowTest, FailingClosingUpdateKeepsTheWindowAndReportsItAndTheNextC
             << reportedErrors[0].toStdString();
         EXPECT_TRUE(reportedErrors[0].contains("Gesperrt")) << reportedErrors[0].toStdString();
         EXPECT_TRUE(dm->ClientDataSetNutzer.isActive());
-        EXPECT_EQ(formMain.PageVote().fiIntervall(), 5);
+        EXPECT_EQ(QString::number(spin->value()), road.intervall);
+        EXPECT_EQ(box->isChecked(), aktualisieren);
+        EXPECT_EQ(formMain.PageVote().fbAktualisieren(), aktualisieren);
 
         road.close(formMain);
         EXPECT_FALSE(formMain.isVisible());
         EXPECT_EQ(reportedErrors.size(), 1);
         EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), QString::number(road.breite));
-        EXPECT_EQ(nutzerValue("ABC", "Intervall"), "5");
+        EXPECT_EQ(nutzerValue("ABC", "Intervall"), road.intervall);
+        EXPECT_EQ(nutzerValue("ABC", "Aktualisierung"), aktualisieren ? "1" : "0");
     }
 }
 
@@ -162,6 +178,32 @@ TEST_F(MainWindowTest, LostConnectionEndsTheProgramWithoutWritingTheUserRow)
     guard.start(2000);
     EXPECT_EQ(QCoreApplication::exec(), 1);
     formMain.close();
+    EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), "935");
+}
+
+// A closing write whose connection cannot be opened on any database, as after a reconnect to a
+// database that is not there, is reported once and ends the program as a lost connection does:
+// the window never stays unclosable.
+TEST_F(MainWindowTest, AClosingWriteThatReachesNoDatabaseEndsTheProgram)
+{
+    TFormMain &formMain = loggedInMainWindow("abc");
+    formMain.resize(1500, 850);
+    EXPECT_THROW(dm->pConnectNew(databaseName + "_fehlt"), db::DatabaseError);
+    ASSERT_FALSE(dm->SQLConnectionZMB.isOpen());
+    formMain.close();
+    ASSERT_EQ(reportedErrors.size(), 1);
+    EXPECT_TRUE(reportedErrors[0].startsWith("Verbindung zum Server wurde unterbrochen. Das "
+                                             "Programm wird nun beendet.|"))
+        << reportedErrors[0].toStdString();
+    EXPECT_TRUE(reportedErrors[0].contains(databaseName + "_fehlt"))
+        << reportedErrors[0].toStdString();
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(2000);
+    EXPECT_EQ(QCoreApplication::exec(), 1);
+    EXPECT_TRUE(formMain.close());
+    EXPECT_EQ(reportedErrors.size(), 1);
     EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), "935");
 }
 

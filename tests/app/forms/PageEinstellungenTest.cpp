@@ -4,7 +4,6 @@
 #include "app/forms/PageKarte.h"
 #include "app/forms/PageVote.h"
 #include "controls/KolmButton.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/forms/PageControl.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/support/InputBoxRecorder.h"
@@ -130,18 +129,24 @@ TEST_F(PageEinstellungenTest, MissingDatabaseIsCreatedUnderTheNameAskedForAndCon
     EXPECT_EQ(stored().DataBase, neu);
 }
 
-TEST_F(PageEinstellungenTest, FailedReconnectRaisesAndStoresNothing)
+// The name given in the prompt is the database created, connected to and stored, also when it
+// differs from the one typed into the page.
+TEST_F(PageEinstellungenTest, TheDatabaseNamedInThePromptIsConnectedAndStored)
 {
-    const QString neu = databaseName + "_neu";
+    const QString imPrompt = databaseName + "_prompt";
     TPageEinstellungen &settings = openPage();
-    typeValues(serverValues(neu));
+    typeValues(serverValues(databaseName + "_feld"));
     MessageBoxRecorder boxes;
     boxes.answer(forms::mrYes);
     InputBoxRecorder inputs;
-    inputs.answer(false);
-    EXPECT_THROW(settings.KolmButtonVerbindenClick(), db::DatabaseError);
-    EXPECT_TRUE(stored().HostName.isEmpty());
-    EXPECT_FALSE(dm->ClientDataSetVote.isActive());
+    inputs.answer(true, imPrompt);
+    settings.KolmButtonVerbinden().Click();
+    execAdmin(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(imPrompt));
+    EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join('\n').toStdString();
+    EXPECT_EQ(dm->SQLConnectionZMB.GetDataBaseName(), imPrompt);
+    EXPECT_TRUE(dm->ClientDataSetVote.isActive());
+    EXPECT_EQ(edit("KolmEditDatabase").text(), imPrompt);
+    EXPECT_EQ(stored().DataBase, imPrompt);
 }
 
 // The settings page in the administrator's main window, used with the mouse and the keys.
@@ -271,6 +276,65 @@ TEST_F(SettingsPageInWindowTest, RefusedSettingsChangeNothing)
         EXPECT_EQ(dm->SQLConnectionZMB.paramValue(u"User_Name"), server.user);
         EXPECT_TRUE(dm->ClientDataSetVote.isActive());
         EXPECT_TRUE(TDBConnectionSetup(*dm).fStoredValues().HostName.isEmpty());
+    }
+}
+
+// "Ja" to creating a missing database, then no name from the prompt (cancelled, or a name it
+// refuses) goes on as "Nein": nothing is created, the program stays on its database with its
+// lists open, says that it did not connect, stores nothing and closes as always.
+TEST_F(SettingsPageInWindowTest, NoNameFromThePromptGoesOnAsNo)
+{
+    const QString fehlt = otherDatabase("_fehlt");
+    const QString question = QStringLiteral(
+        "Die angegebene Datenbank ist nicht vorhanden. Soll sie jetzt angelegt werden?");
+    const QString refused = QStringLiteral("zm`b'2;x");
+    const struct
+    {
+        const char *name;
+        bool accepted;
+        QString answer;
+        QStringList boxes;
+    } cases[] = {
+        {"cancelled", false, QString(), {question}},
+        {"refused name",
+         true,
+         refused,
+         {question, "'" + refused +
+                        "' ist kein zulässiger Name: erlaubt sind Buchstaben, Ziffern, _ und $, "
+                        "höchstens 64 Zeichen"}},
+    };
+    int breite = 1300;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openSettings();
+        MessageBoxRecorder boxes;
+        boxes.answer(forms::mrYes);
+        InputBoxRecorder inputs;
+        inputs.answer(c.accepted, c.answer);
+        saveAndConnect(serverValues(fehlt));
+        ASSERT_EQ(inputs.count(), 1);
+        QStringList shown;
+        for (const auto &box : boxes.shown())
+            shown << box.text;
+        EXPECT_EQ(shown, c.boxes + QStringList{"Verbindung fehlgeschlagen. Sind die Angaben "
+                                               "korrekt und der Server erreichbar?"});
+        EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join('\n').toStdString();
+        EXPECT_EQ(queryAdminValue(QStringLiteral("SELECT COUNT(*) FROM "
+                                                 "information_schema.schemata WHERE "
+                                                 "schema_name = '%1'")
+                                      .arg(fehlt)),
+                  "0");
+        EXPECT_EQ(dm->SQLConnectionZMB.GetDataBaseName(), databaseName);
+        EXPECT_TRUE(dm->SQLConnectionZMB.isOpen());
+        EXPECT_TRUE(dm->ClientDataSetAnbieter.isActive());
+        EXPECT_TRUE(dm->ClientDataSetNutzer.isActive());
+        EXPECT_TRUE(dm->ClientDataSetVote.isActive());
+        EXPECT_TRUE(dm->ClientDataSetGerichte.isActive());
+        EXPECT_TRUE(TDBConnectionSetup(*dm).fStoredValues().HostName.isEmpty());
+
+        window->resize(++breite, 800);
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), QString::number(breite));
     }
 }
 

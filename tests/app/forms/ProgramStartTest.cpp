@@ -4,6 +4,7 @@
 #include "app/forms/PageEinstellungen.h"
 
 #include "controls/KolmFixedStuff.h"
+#include "platform/core/Abort.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/TrayIcon.h"
@@ -138,14 +139,28 @@ TEST_F(ProgramStartTest, LoginFailureEndsInTheErrorReport)
 }
 
 // An error that leaves the message loop all the same is reported by the main window's handler,
-// never silently, and ends the program.
+// never silently, and ends the program; also the silent abort, which ends there only inside it.
 TEST_F(ProgramStartTest, AnErrorLeavingTheMessageLoopIsReportedAndEndsTheProgram)
 {
-    inTheLoop = [] { throw db::DatabaseError(1064, "Syntaxfehler"); };
-    EXPECT_EQ(run({"/id=abc"}), 1);
-    EXPECT_EQ(messageLoops, 1);
-    ASSERT_EQ(reportedErrors.size(), 1);
-    EXPECT_EQ(reportedErrors[0], "[DatabaseError in FormMain ]|Syntaxfehler");
+    const struct
+    {
+        std::function<void()> throwing;
+        QString report;
+    } cases[] = {
+        {[] { throw db::DatabaseError(1064, "Syntaxfehler"); },
+         "[DatabaseError in FormMain ]|Syntaxfehler"},
+        {[] { throw core::EAbort("Abgebrochen"); }, "[EAbort in FormMain ]|Abgebrochen"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.report.toStdString());
+        reportedErrors.clear();
+        messageLoops = 0;
+        inTheLoop = c.throwing;
+        EXPECT_EQ(run({"/id=abc"}), 1);
+        EXPECT_EQ(messageLoops, 1);
+        ASSERT_EQ(reportedErrors.size(), 1);
+        EXPECT_EQ(reportedErrors[0], c.report);
+    }
 }
 
 // "Schließen" chosen with the mouse from the icon's menu while the program block's message loop
