@@ -195,12 +195,16 @@ public:
     // ---- menu editing (DMMainMenu.cpp) ----------------------------------------------------
     // Deletes the current provider with its dishes, their votes and favourites rows / the
     // current dish with its votes and favourites rows, after the user's consent, in one
-    // transaction each: every deletion must remove exactly the rows counted (and the votes the
-    // user agreed to), else everything rolls back without a message. The datasets are reopened
-    // whatever the outcome.
+    // transaction each. The votes go only as many as the user agreed to: when another
+    // workstation voted or deleted a vote since the question, it is asked again with the new
+    // number. A deletion that removes other rows than were counted, or an error, rolls
+    // everything back, and the user is told that nothing was deleted and why; a lost connection
+    // goes on to end the program. The datasets are reopened, on the row that was to go when it
+    // is still there.
     void pAnbieterdelete();
     void pGerichtdelete();
-    // Rows of the table (vote, favoriten or gerichte) that hang on the dish / are the dish.
+    // Rows of the table (vote, favoriten or gerichte) that hang on the dish / are the dish;
+    // inside a transaction they stay locked until it ends.
     int iGetAnzahlDerEintraege(const QString &sTabelle, int iGerichtID);
     // Deletes them; true when exactly iAnzahl rows went (nothing runs for none).
     bool bDeleteQuery(const QString &sTabelle, int iGerichtID, int iAnzahl);
