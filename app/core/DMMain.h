@@ -176,12 +176,15 @@ public:
     // them; any answer but Yes stores nothing. A dish deleted meanwhile is reported and nothing
     // is stored.
     void pVoten(const QString &sKuerzel, const QString &sOption, int iGericht_ID, int iAnzahl);
-    // Changes remarks and portions of the vote while it still has that voter, dish and remarks;
-    // otherwise nothing changes.
+    // Changes remarks and portions of the vote while it still has that voter, dish and remarks,
+    // and moves the user's counter for the dish by the change of the portions as the vote held
+    // them (another workstation may have changed them since the list was read); otherwise
+    // nothing changes.
     void pVoteUpdate(const QString &sKuerzel, const QString &sOldOptionen, const QString &sOption,
                      int iGericht_ID, int iVoteID, int iAnzahl);
     // Deletes the current vote row if it still exists with its voter and dish, and then lowers
-    // that voter's counter for the dish by one, holding the voter's lock.
+    // that voter's counter for the dish by the portions it held, holding the voter's lock.
+    // Counters are never recomputed from the votes, and they may fall below 0.
     void pVotedelete();
     // Empties the whole list; vote IDs are never used again.
     void pListeleeren();
