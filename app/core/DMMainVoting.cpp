@@ -207,7 +207,6 @@ void TDataModuleMain::pVoten(const QString &sKuerzel, const QString &sOption, in
         if (!fbVeraltetBestaetigt())
             return;
         pAlteVotesLoeschen();
-        pDatumanzeigen();
     }
     ClientDataSetVote.close();
     ClientDataSetFav.close();
