@@ -175,9 +175,10 @@ TEST_F(PageVoteTest, OrderedVotesShowTheIconCentredInTheirColumn)
     EXPECT_EQ(open, QColor(Qt::white));
 }
 
-// A workstation without the refresh still shows yesterday's list, which another workstation has
-// emptied since and voted on today. A double click takes over the vote the list shows: the
-// list becomes today's, and its header says so at once.
+// A workstation still shows yesterday's list (its refresh has not come round again), which
+// another workstation has emptied since and voted on today. A double click takes over the vote the
+// list shows: the list becomes today's, and its header says so at once
+// (main-window-vote-taken-over.png).
 TEST_F(PageVoteTest, TakingOverAVoteFromAnOutdatedListShowsTodaysDate)
 {
     db::Params params;
@@ -205,6 +206,7 @@ TEST_F(PageVoteTest, TakingOverAVoteFromAnOutdatedListShowsTodaysDate)
     EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join("\n").toStdString();
     EXPECT_EQ(dm->ClientDataSetVote.recordCount(), 2);
     EXPECT_EQ(formMain.fsListDate(), "Liste vom " + TDataModuleMain::fsHeute());
+    saveRendering(renderWidget(formMain), "main-window-vote-taken-over.png");
 }
 
 } // namespace
