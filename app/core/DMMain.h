@@ -181,12 +181,15 @@ public:
     // them; any answer but Yes stores nothing. A dish deleted meanwhile is reported and nothing
     // is stored.
     void pVoten(const QString &sKuerzel, const QString &sOption, int iGericht_ID, int iAnzahl);
-    // Changes remarks and portions of the vote while it still has that voter, dish and remarks;
-    // otherwise nothing changes.
+    // Changes remarks and portions of the vote while it still has that voter, dish and remarks,
+    // and moves the user's counter for the dish by the change of the portions as the vote held
+    // them (another workstation may have changed them since the list was read); otherwise
+    // nothing changes.
     void pVoteUpdate(const QString &sKuerzel, const QString &sOldOptionen, const QString &sOption,
                      int iGericht_ID, int iVoteID, int iAnzahl);
     // Deletes the current vote row if it still exists with its voter and dish, and then lowers
-    // that voter's counter for the dish by one, holding the voter's lock.
+    // that voter's counter for the dish by the portions it held, holding the voter's lock.
+    // Counters are never recomputed from the votes, and they may fall below 0.
     void pVotedelete();
     // Empties the whole list; vote IDs are never used again.
     void pListeleeren();
@@ -200,12 +203,16 @@ public:
     // ---- menu editing (DMMainMenu.cpp) ----------------------------------------------------
     // Deletes the current provider with its dishes, their votes and favourites rows / the
     // current dish with its votes and favourites rows, after the user's consent, in one
-    // transaction each: every deletion must remove exactly the rows counted (and the votes the
-    // user agreed to), else everything rolls back without a message. The datasets are reopened
-    // whatever the outcome.
+    // transaction each. The votes go only as many as the user agreed to: when another
+    // workstation voted or deleted a vote since the question, it is asked again with the new
+    // number. A deletion that removes other rows than were counted, or an error, rolls
+    // everything back, and the user is told that nothing was deleted and why; a lost connection
+    // goes on to end the program. The datasets are reopened, on the row that was to go when it
+    // is still there.
     void pAnbieterdelete();
     void pGerichtdelete();
-    // Rows of the table (vote, favoriten or gerichte) that hang on the dish / are the dish.
+    // Rows of the table (vote, favoriten or gerichte) that hang on the dish / are the dish;
+    // inside a transaction they stay locked until it ends.
     int iGetAnzahlDerEintraege(const QString &sTabelle, int iGerichtID);
     // Deletes them; true when exactly iAnzahl rows went (nothing runs for none).
     bool bDeleteQuery(const QString &sTabelle, int iGerichtID, int iAnzahl);

@@ -336,6 +336,10 @@ void TDataModuleMain::pWireEvents()
     ClientDataSetGerichte.afterRefresh = [this](db::ClientDataSet &) {
         ClientDataSetGerichteAfterScroll();
     };
+    // The list's date follows every reading of the list, also one that makes an outdated list
+    // today's, such as storing a vote on it after another workstation emptied it.
+    ClientDataSetVote.afterOpen = [this](db::ClientDataSet &) { pDatumanzeigen(); };
+    ClientDataSetVote.afterRefresh = ClientDataSetVote.afterOpen;
     m_liefertLink.setFieldName(QStringLiteral("LIEFERT"));
     m_liefertLink.onActiveChange = [this] { pLieferminimumFreigeben(); };
     m_liefertLink.onDataChange = [this] { pLieferminimumFreigeben(); };

@@ -8,6 +8,10 @@
 namespace {
 
 const QString anbieterLoeschen = QStringLiteral("Anbieter löschen");
+const QString gerichtLoeschen = QStringLiteral("Gericht löschen");
+// Why a row could not be written: another workstation's transaction held it on every attempt.
+const QString gesperrt =
+    QStringLiteral("Der Datensatz ist gerade von einem anderen Benutzer gesperrt.");
 
 bool askYesNo(const QString &sText, const QString &sCaption)
 {
@@ -31,87 +35,33 @@ bool anbieterVotesBestaetigt(int iVotes)
 
 bool gerichtVotesBestaetigt(int iVotes)
 {
-    const QString caption = QStringLiteral("Gericht löschen");
     if (iVotes == 1)
         return askYesNo(QStringLiteral("Das zu löschende Gericht wurde gevoted. Möchten Sie das "
                                        "Gericht dennoch mitsamt dem Vote löschen?"),
-                        caption);
+                        gerichtLoeschen);
     if (iVotes > 1)
         return askYesNo(QStringLiteral("Das zu löschende Gericht wurde mehrmals gevoted. Möchten "
                                        "Sie das Gericht dennoch mitsamt den Votes löschen?"),
-                        caption);
+                        gerichtLoeschen);
     return true;
 }
 
-// The user's answer to a votes question. A cascade that runs again after a conflict with
-// another workstation asks again only when the number of votes has changed meanwhile.
-class VotesAntwort
+// The rows of each table that hang on a provider (or are the provider).
+QString anbieterWhere(const QString &sTabelle)
 {
-public:
-    explicit VotesAntwort(bool (*frage)(int)) : m_frage(frage) {}
-    bool operator()(int iVotes)
-    {
-        if (m_iGefragt != iVotes) {
-            m_bJa = m_frage(iVotes);
-            m_iGefragt = iVotes;
-        }
-        return m_bJa;
-    }
-
-private:
-    bool (*m_frage)(int);
-    int m_iGefragt = -1;
-    bool m_bJa = false;
-};
-
-// What hangs on a provider: the rows of each table in the order they must go.
-const QString anbieterGerichte =
-    QStringLiteral("Gerichte_ID IN (SELECT ID FROM gerichte WHERE Anbieter_ID = :Anbieter_ID)");
-
-struct Loeschschritt
-{
-    QString sTabelle;
-    QString sWhere;
-};
-
-const Loeschschritt anbieterVotes{QStringLiteral("vote"), anbieterGerichte};
-const Loeschschritt anbieterRest[] = {
-    {QStringLiteral("favoriten"), anbieterGerichte},
-    {QStringLiteral("gerichte"), QStringLiteral("Anbieter_ID = :Anbieter_ID")},
-    {QStringLiteral("anbieter"), QStringLiteral("ID = :Anbieter_ID")},
-};
+    if (sTabelle == QStringLiteral("anbieter"))
+        return QStringLiteral("ID = :Anbieter_ID");
+    if (sTabelle == QStringLiteral("gerichte"))
+        return QStringLiteral("Anbieter_ID = :Anbieter_ID");
+    return QStringLiteral("Gerichte_ID IN (SELECT ID FROM gerichte WHERE Anbieter_ID = "
+                          ":Anbieter_ID)");
+}
 
 // The column that ties a table's rows to a dish.
 QString gerichtSpalte(const QString &sTabelle)
 {
     return sTabelle == QStringLiteral("gerichte") ? QStringLiteral("ID")
                                                   : QStringLiteral("Gerichte_ID");
-}
-
-} // namespace
-
-// ---- deletion cascades ---------------------------------------------------------------------
-
-namespace {
-
-// Runs the cascade's statements inside one transaction on the main connection: commits when
-// they report success, rolls back otherwise and on any error after the transaction began, which
-// goes no further.
-void imEinenZug(TDataModuleMain &dm, const std::function<bool()> &steps)
-{
-    bool bBegonnen = false;
-    try {
-        TTransactionRunner(dm.SQLConnectionZMB, TTransactionRunner::TBrackets::Plain,
-                           dm.aTransDesc.IsolationLevel)
-            .fbRun([&] {
-                bBegonnen = true;
-                return steps();
-            });
-    } catch (...) {
-        if (!bBegonnen)
-            throw;
-        // A lost connection shows when the datasets are reopened.
-    }
 }
 
 int anzahl(db::Query &query, const QString &sSql, const QString &sParam, qint64 iID)
@@ -131,20 +81,138 @@ quint64 loesche(db::Query &query, const QString &sSql, const QString &sParam, in
     return query.exec();
 }
 
-int anbieterAnzahl(TDataModuleMain &dm, const Loeschschritt &schritt, int iID)
+} // namespace
+
+// ---- deletion cascades ---------------------------------------------------------------------
+
+namespace {
+
+// A deletion cascade: its tables in the order their rows go, the votes first; how a table's rows
+// are counted (locking them) and deleted (true when exactly the rows counted went); the votes
+// question; the caption of its questions and what the user is told when nothing was deleted.
+struct TKaskade
 {
-    return anzahl(dm.SQLQueryUniversal,
-                  QStringLiteral(" SELECT COUNT(1) AS ANZAHL FROM ") + schritt.sTabelle +
-                      QStringLiteral(" WHERE ") + schritt.sWhere,
-                  QStringLiteral("Anbieter_ID"), iID);
+    QStringList tabellen;
+    std::function<int(const QString &)> fiZaehlen;
+    std::function<bool(const QString &, int)> fbLoeschen;
+    bool (*fbVotesBestaetigt)(int);
+    QString sCaption;
+    QString sNichtGeloescht;
+};
+
+enum class TLauf
+{
+    Geloescht,
+    VotesGeaendert, // not the number of votes the user agreed to delete
+    Abgewichen      // a deletion removed other rows than were counted
+};
+
+// One run inside the transaction. The rows the others hang on are counted first, and counting
+// locks the rows: until the transaction ends, no other workstation can store a vote or favourite
+// on them or take one away, so the deletions meet exactly the rows counted.
+TLauf lauf(const TKaskade &kaskade, int iZugestimmt, int &iVotes)
+{
+    QList<int> anzahlen(kaskade.tabellen.size());
+    for (qsizetype i = anzahlen.size() - 1; i >= 0; --i)
+        anzahlen[i] = kaskade.fiZaehlen(kaskade.tabellen.at(i));
+    iVotes = anzahlen.first();
+    if (iVotes != iZugestimmt)
+        return TLauf::VotesGeaendert;
+    for (qsizetype i = 0; i < anzahlen.size(); ++i)
+        if (!kaskade.fbLoeschen(kaskade.tabellen.at(i), anzahlen.at(i)))
+            return TLauf::Abgewichen;
+    return TLauf::Geloescht;
 }
 
-bool anbieterLoeschschritt(TDataModuleMain &dm, const Loeschschritt &schritt, int iID, int n)
+// What came of a cascade: deleted; or not, with the reason when the user did not decline it,
+// and the error that stopped it.
+struct TLoeschung
 {
-    return loesche(dm.SQLQueryUniversal,
-                   QStringLiteral(" DELETE FROM ") + schritt.sTabelle + QStringLiteral(" WHERE ") +
-                       schritt.sWhere,
-                   QStringLiteral("Anbieter_ID"), iID) == quint64(n);
+    bool bGeloescht = false;
+    QString sGrund;
+    std::exception_ptr fehler;
+};
+
+// Runs the cascade in one transaction on the main connection. Votes are deleted only as many as
+// the user agreed to (none before the question): when their number differs, the transaction
+// ends, so that no workstation waits while the user reads, and the question comes again with
+// the new number. A lost connection goes on to end the program; any other error ended the
+// cascade, rolled back.
+TLoeschung loeschen(TDataModuleMain &dm, const TKaskade &kaskade)
+{
+    for (int iZugestimmt = 0;;) {
+        TLauf ausgang = TLauf::Geloescht;
+        int iVotes = 0;
+        try {
+            TTransactionRunner(dm.SQLConnectionZMB, TTransactionRunner::TBrackets::Plain,
+                               dm.aTransDesc.IsolationLevel)
+                .fbRun([&] {
+                    ausgang = lauf(kaskade, iZugestimmt, iVotes);
+                    return ausgang == TLauf::Geloescht;
+                });
+        } catch (const db::EOleException &) {
+            throw;
+        } catch (const db::DatabaseError &error) {
+            return {false, TTransactionRunner::fbIsConflict(error) ? gesperrt : QString(),
+                    std::current_exception()};
+        }
+        if (ausgang == TLauf::Geloescht)
+            return {true, QString(), nullptr};
+        if (ausgang == TLauf::Abgewichen)
+            return {false,
+                    QStringLiteral("Die Daten wurden währenddessen an einem anderen Arbeitsplatz "
+                                   "geändert."),
+                    nullptr};
+        if (!kaskade.fbVotesBestaetigt(iVotes))
+            return {};
+        iZugestimmt = iVotes;
+    }
+}
+
+// Tells why a deletion the user did not decline was not done: an error in the error report,
+// led by the reason, otherwise a message.
+void nichtGeloeschtMelden(TDataModuleMain &dm, const TKaskade &kaskade, const TLoeschung &loeschung)
+{
+    const QString sText = loeschung.sGrund.isEmpty()
+                              ? kaskade.sNichtGeloescht
+                              : loeschung.sGrund + u'\n' + kaskade.sNichtGeloescht;
+    if (loeschung.fehler)
+        dm.pReportError(sText, loeschung.fehler);
+    else if (!loeschung.sGrund.isEmpty())
+        KolmMessageDlg(sText, forms::mtWarning, {forms::mbOK}, 0, 0, kaskade.sCaption);
+}
+
+TKaskade anbieterKaskade(TDataModuleMain &dm, int iID)
+{
+    return {{QStringLiteral("vote"), QStringLiteral("favoriten"), QStringLiteral("gerichte"),
+             QStringLiteral("anbieter")},
+            [&dm, iID](const QString &sTabelle) {
+                return anzahl(dm.SQLQueryUniversal,
+                              QStringLiteral(" SELECT COUNT(1) AS ANZAHL FROM ") + sTabelle +
+                                  QStringLiteral(" WHERE ") + anbieterWhere(sTabelle) +
+                                  QStringLiteral(" FOR UPDATE"),
+                              QStringLiteral("Anbieter_ID"), iID);
+            },
+            [&dm, iID](const QString &sTabelle, int n) {
+                return loesche(dm.SQLQueryUniversal,
+                               QStringLiteral(" DELETE FROM ") + sTabelle +
+                                   QStringLiteral(" WHERE ") + anbieterWhere(sTabelle),
+                               QStringLiteral("Anbieter_ID"), iID) == quint64(n);
+            },
+            anbieterVotesBestaetigt,
+            anbieterLoeschen,
+            QStringLiteral("Der Anbieter wurde nicht gelöscht.")};
+}
+
+TKaskade gerichtKaskade(TDataModuleMain &dm, int iID)
+{
+    return {
+        {QStringLiteral("vote"), QStringLiteral("favoriten"), QStringLiteral("gerichte")},
+        [&dm, iID](const QString &sTabelle) { return dm.iGetAnzahlDerEintraege(sTabelle, iID); },
+        [&dm, iID](const QString &sTabelle, int n) { return dm.bDeleteQuery(sTabelle, iID, n); },
+        gerichtVotesBestaetigt,
+        gerichtLoeschen,
+        QStringLiteral("Das Gericht wurde nicht gelöscht.")};
 }
 
 void listenNeuLesen(TDataModuleMain &dm)
@@ -168,22 +236,17 @@ void TDataModuleMain::pAnbieterdelete()
                                  "gelöscht!"),
                   anbieterLoeschen))
         return;
+    const TKaskade kaskade = anbieterKaskade(*this, iID);
     ClientDataSetAnbieter.close();
     ClientDataSetGerichte.close();
-    VotesAntwort votesBestaetigt(anbieterVotesBestaetigt);
-    imEinenZug(*this, [&] {
-        const int iVotes = anbieterAnzahl(*this, anbieterVotes, iID);
-        if (!votesBestaetigt(iVotes) || !anbieterLoeschschritt(*this, anbieterVotes, iID, iVotes))
-            return false;
-        for (const Loeschschritt &schritt : anbieterRest)
-            if (!anbieterLoeschschritt(*this, schritt, iID, anbieterAnzahl(*this, schritt, iID)))
-                return false;
-        return true;
-    });
+    const TLoeschung loeschung = loeschen(*this, kaskade);
     ClientDataSetAnbieter.open();
     ClientDataSetAnbieter.refresh();
+    if (!loeschung.bGeloescht)
+        ClientDataSetAnbieter.locate(QStringLiteral("ID"), {db::Value(qint64(iID))});
     listenNeuLesen(*this);
     ClientDataSetGerichte.open();
+    nichtGeloeschtMelden(*this, kaskade, loeschung);
 }
 
 int TDataModuleMain::iGetAnzahlDerEintraege(const QString &sTabelle, int iGerichtID)
@@ -191,7 +254,7 @@ int TDataModuleMain::iGetAnzahlDerEintraege(const QString &sTabelle, int iGerich
     return anzahl(SQLQueryUniversal,
                   QStringLiteral("SELECT COUNT(1) AS ANZAHL FROM ") + db::quotedName(sTabelle) +
                       QStringLiteral(" WHERE ") + gerichtSpalte(sTabelle) +
-                      QStringLiteral(" = :Gerichte_ID;"),
+                      QStringLiteral(" = :Gerichte_ID FOR UPDATE"),
                   QStringLiteral("Gerichte_ID"), iGerichtID);
 }
 
@@ -222,20 +285,14 @@ void TDataModuleMain::pGerichtdelete()
                                  "auch alle Favoriten dieses Gerichtes gelöscht!"),
                   QStringLiteral("Gericht Löschen")))
         return;
+    const TKaskade kaskade = gerichtKaskade(*this, iID);
     ClientDataSetGerichte.close();
-    VotesAntwort votesBestaetigt(gerichtVotesBestaetigt);
-    imEinenZug(*this, [&] {
-        // The votes go as counted for the question: one stored meanwhile stops the deletion.
-        const int iVotes = iGetAnzahlDerEintraege(QStringLiteral("vote"), iID);
-        if (!votesBestaetigt(iVotes) || !bDeleteQuery(QStringLiteral("vote"), iID, iVotes))
-            return false;
-        for (const QString &sTabelle : {QStringLiteral("favoriten"), QStringLiteral("gerichte")})
-            if (!bDeleteQuery(sTabelle, iID, iGetAnzahlDerEintraege(sTabelle, iID)))
-                return false;
-        return true;
-    });
+    const TLoeschung loeschung = loeschen(*this, kaskade);
     ClientDataSetGerichte.open();
+    if (!loeschung.bGeloescht)
+        ClientDataSetGerichte.locate(QStringLiteral("ID"), {db::Value(qint64(iID))});
     listenNeuLesen(*this);
+    nichtGeloeschtMelden(*this, kaskade, loeschung);
 }
 
 // ---- adding, saving and cancelling ---------------------------------------------------------
@@ -258,9 +315,7 @@ bool gespeichert(TDataModuleMain &dm, db::ClientDataSet &dataSet)
     } catch (const db::DatabaseError &error) {
         if (!TTransactionRunner::fbIsConflict(error))
             throw;
-        dm.pReportNichtGespeichert(
-            QStringLiteral("Der Datensatz ist gerade von einem anderen Benutzer gesperrt."),
-            std::current_exception());
+        dm.pReportNichtGespeichert(gesperrt, std::current_exception());
         return false;
     }
     return iAbgelehnt == 0;

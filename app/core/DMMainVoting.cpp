@@ -68,28 +68,50 @@ bool fbVeraltetBestaetigt()
     return forms::showMessageDialog(request) == forms::mrYes;
 }
 
+// Moves the user's counter for the dish by iAenderung where a counter row is; the rows moved.
+quint64 zaehlerAendern(TDataModuleMain &dm, const QString &sKuerzel, qint64 iGericht_ID,
+                       qint64 iAenderung)
+{
+    return execWith(dm.SQLQueryUniversal,
+                    QStringLiteral(" UPDATE favoriten SET Zaehler = ") + zaehlerWert +
+                        QStringLiteral(" + :AddZaehler WHERE Gerichte_ID = :Gerichte_ID AND "
+                                       "Nutzer_Kuerzel = :Kuerzel ") +
+                        nurEineZeile,
+                    [&](db::Params &params) {
+                        params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
+                        params.byName(u"Kuerzel").setText(sKuerzel);
+                        params.byName(u"AddZaehler").setInteger(iAenderung);
+                    });
+}
+
 // Under the user's lock. The row may be gone since this workstation read its lists, and on a
 // cluster even while this transaction runs ("Löschen" on another node, applied here meanwhile):
 // so the counter is raised where a row still is, and a row is made where none is left.
 void zaehlerErhoehen(TDataModuleMain &dm, const QString &sKuerzel, int iGericht_ID, int iAnzahl)
 {
-    const auto bind = [&](db::Params &params) {
-        params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
-        params.byName(u"Kuerzel").setText(sKuerzel);
-        params.byName(u"AddZaehler").setInteger(iAnzahl);
-    };
-    const quint64 erhoeht =
-        execWith(dm.SQLQueryUniversal,
-                 QStringLiteral(" UPDATE favoriten SET Zaehler = ") + zaehlerWert +
-                     QStringLiteral(" + :AddZaehler WHERE Gerichte_ID = :Gerichte_ID AND "
-                                    "Nutzer_Kuerzel = :Kuerzel ") +
-                     nurEineZeile,
-                 bind);
-    if (erhoeht == 0)
+    // The insert's parameters keep the values the update bound.
+    if (zaehlerAendern(dm, sKuerzel, iGericht_ID, iAnzahl) == 0)
         execWith(dm.SQLQueryUniversal,
                  QStringLiteral(" INSERT INTO favoriten (Nutzer_Kuerzel,Gerichte_ID,Zaehler) "
-                                "VALUES (:Kuerzel, :Gerichte_ID, :AddZaehler)"),
-                 bind);
+                                "VALUES (:Kuerzel, :Gerichte_ID, :AddZaehler)"));
+}
+
+// The portions of the vote as stored now, its row locked until the transaction ends, so that no
+// other workstation changes them before the counter follows; none when no vote meets the
+// condition any more.
+std::optional<qint64> gesperrteAnzahl(db::Query &query, const QString &sVote,
+                                      const std::function<void(db::Params &)> &bind)
+{
+    query.close();
+    query.setSql(QStringLiteral(" SELECT Anzahl FROM vote WHERE ") + sVote +
+                 QStringLiteral(" FOR UPDATE"));
+    bind(query.params());
+    query.open();
+    std::optional<qint64> anzahl;
+    if (!query.eof())
+        anzahl = query.fieldByName(u"Anzahl").toInteger();
+    query.close();
+    return anzahl;
 }
 
 // The list, the counter of the current dish and the statistics as they are now.
@@ -185,7 +207,6 @@ void TDataModuleMain::pVoten(const QString &sKuerzel, const QString &sOption, in
         if (!fbVeraltetBestaetigt())
             return;
         pAlteVotesLoeschen();
-        pDatumanzeigen();
     }
     ClientDataSetVote.close();
     ClientDataSetFav.close();
@@ -216,29 +237,37 @@ void TDataModuleMain::pVoteUpdate(const QString &sKuerzel, const QString &sOldOp
 {
     ClientDataSetVote.close();
     // Changes the row only while it still holds what the user saw when the dialog opened.
+    const QString sVote =
+        QStringLiteral("Gerichte_ID = :Gerichte_ID AND Nutzer_Kuerzel = "
+                       ":Nutzer_Kuerzel AND Optionen = :Old_Optionen AND ID = :ID");
+    const auto bindVote = [&](db::Params &params) {
+        params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
+        params.byName(u"Nutzer_Kuerzel").setText(sKuerzel);
+        params.byName(u"Old_Optionen").setText(sOldOptionen);
+        params.byName(u"ID").setInteger(iVoteID);
+    };
     speichern(
         *this,
         [&] {
-            TTransactionRunner::pRunAlone(SQLConnectionZMB, [&] {
-                execWith(
-                    SQLQueryVoten,
-                    QStringLiteral(" UPDATE vote SET Optionen = :Option, Anzahl = :Anzahl WHERE "
-                                   "Gerichte_ID = :Gerichte_ID AND Nutzer_Kuerzel = "
-                                   ":Nutzer_Kuerzel AND Optionen = :Old_Optionen AND ID = :ID"),
-                    [&](db::Params &params) {
-                        params.byName(u"Option").setText(sOption);
-                        params.byName(u"Anzahl").setInteger(iAnzahl);
-                        params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
-                        params.byName(u"Nutzer_Kuerzel").setText(sKuerzel);
-                        params.byName(u"Old_Optionen").setText(sOldOptionen);
-                        params.byName(u"ID").setInteger(iVoteID);
-                    });
+            inTransaction(SQLConnectionZMB, [&] {
+                pSperreNutzer(sKuerzel);
+                const std::optional<qint64> iAlt = gesperrteAnzahl(SQLQueryVoten, sVote, bindVote);
+                if (!iAlt)
+                    return;
+                execWith(SQLQueryVoten,
+                         QStringLiteral(" UPDATE vote SET Optionen = :Option, Anzahl = :Anzahl "
+                                        "WHERE ") +
+                             sVote,
+                         [&](db::Params &params) {
+                             bindVote(params);
+                             params.byName(u"Option").setText(sOption);
+                             params.byName(u"Anzahl").setInteger(iAnzahl);
+                         });
+                if (iAnzahl != *iAlt)
+                    zaehlerAendern(*this, sKuerzel, iGericht_ID, iAnzahl - *iAlt);
             });
         },
-        [this] {
-            ClientDataSetVote.open();
-            m_view->pGridFill();
-        });
+        [this] { neuLaden(*this); });
 }
 
 void TDataModuleMain::pVotedelete()
@@ -249,28 +278,21 @@ void TDataModuleMain::pVotedelete()
     const QString sKuerzel = fsVoteKuerzel();
     const qint64 iGericht_ID = ClientDataSetVote.fieldByName(u"Gerichte_ID").toInteger();
     ClientDataSetVote.close();
+    const QString sVote = QStringLiteral(
+        "ID = :Vote_ID AND Nutzer_Kuerzel = :Kuerzel AND Gerichte_ID = :Gerichte_ID");
+    const auto bindVote = [&](db::Params &params) {
+        params.byName(u"Vote_ID").setInteger(iVoteID);
+        params.byName(u"Kuerzel").setText(sKuerzel);
+        params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
+    };
     inTransaction(SQLConnectionZMB, [&] {
         pSperreNutzer(sKuerzel);
         // The vote may be gone already; then its voter's counter was lowered with it.
-        const quint64 geloescht = execWith(
-            SQLQueryUniversal,
-            QStringLiteral(" DELETE FROM vote WHERE ID = :Vote_ID AND Nutzer_Kuerzel = :Kuerzel "
-                           "AND Gerichte_ID = :Gerichte_ID"),
-            [&](db::Params &params) {
-                params.byName(u"Vote_ID").setInteger(iVoteID);
-                params.byName(u"Kuerzel").setText(sKuerzel);
-                params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
-            });
-        if (geloescht > 0)
-            execWith(SQLQueryUniversal,
-                     QStringLiteral(" UPDATE favoriten SET Zaehler = ") + zaehlerWert +
-                         QStringLiteral(" -1 WHERE Gerichte_ID = :Gerichte_ID AND "
-                                        "Nutzer_Kuerzel = :Kuerzel ") +
-                         nurEineZeile,
-                     [&](db::Params &params) {
-                         params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
-                         params.byName(u"Kuerzel").setText(sKuerzel);
-                     });
+        const std::optional<qint64> iAnzahl = gesperrteAnzahl(SQLQueryUniversal, sVote, bindVote);
+        if (!iAnzahl)
+            return;
+        execWith(SQLQueryUniversal, QStringLiteral(" DELETE FROM vote WHERE ") + sVote, bindVote);
+        zaehlerAendern(*this, sKuerzel, iGericht_ID, -*iAnzahl);
     });
     ClientDataSetVote.open();
     ClientDataSetStatistik.close();

@@ -74,13 +74,13 @@ TEST_F(DuplicateFavouritesTest, AVoteRaisesTheSumByItsPortionsOnce)
     EXPECT_EQ(counterRows(QStringLiteral("ABC"), pizza), 2);
 }
 
-TEST_F(DuplicateFavouritesTest, DeletingAVoteLowersTheSumByOne)
+TEST_F(DuplicateFavouritesTest, DeletingAVoteLowersTheSumByItsPortionsOnce)
 {
     const int voteID = addVote(QStringLiteral("ABC"), pizza, 2, QString());
     auto dm = openedDataModule(QStringLiteral("ABC"));
     gotoVote(*dm, voteID);
     dm->pVotedelete();
-    EXPECT_EQ(counter(QStringLiteral("ABC"), pizza), 4);
+    EXPECT_EQ(counter(QStringLiteral("ABC"), pizza), 3);
     EXPECT_EQ(counter(QStringLiteral("ABC"), pasta), 1);
 }
 

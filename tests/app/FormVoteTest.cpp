@@ -181,7 +181,7 @@ TEST_F(FormVoteTest, PortionsStayBetweenOneAndHundredAndRemarksAtHundredCharacte
     EXPECT_EQ(votes(), QStringList{vote("ABC", pizza, 100, QString(100, QChar('a')))});
 }
 
-TEST_F(FormVoteTest, ChangeModeShowsTheVoteAndKeepsTheCounter)
+TEST_F(FormVoteTest, ChangeModeShowsTheVoteAndMovesTheCounterByTheChange)
 {
     addFavourite("ABC", pasta, 3, 0);
     addVote("ABC", pasta, 3, "scharf");
@@ -196,7 +196,7 @@ TEST_F(FormVoteTest, ChangeModeShowsTheVoteAndKeepsTheCounter)
     });
     EXPECT_EQ(result, 11);
     EXPECT_EQ(votes(), QStringList{vote("ABC", pasta, 2, "mild")});
-    EXPECT_EQ(counter("ABC", pasta), 3);
+    EXPECT_EQ(counter("ABC", pasta), 2);
     EXPECT_FALSE(dialog->bEditieren);
 }
 

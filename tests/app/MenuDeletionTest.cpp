@@ -46,6 +46,33 @@ protected:
         return {count(QStringLiteral("vote")), count(QStringLiteral("favoriten")),
                 count(QStringLiteral("gerichte")), count(QStringLiteral("anbieter"))};
     }
+    // What is left of a provider: the votes and favourites rows of its dishes, its dishes and
+    // itself.
+    QList<int> rowsOf(int anbieterID)
+    {
+        const QString ofItsDishes = QStringLiteral(
+            " WHERE Gerichte_ID IN (SELECT ID FROM gerichte WHERE Anbieter_ID = :ID)");
+        QList<int> left;
+        for (const QString &sql :
+             {QStringLiteral("SELECT COUNT(*) FROM vote") + ofItsDishes,
+              QStringLiteral("SELECT COUNT(*) FROM favoriten") + ofItsDishes,
+              QStringLiteral("SELECT COUNT(*) FROM gerichte WHERE Anbieter_ID = :ID"),
+              QStringLiteral("SELECT COUNT(*) FROM anbieter WHERE ID = :ID")}) {
+            db::Params params;
+            params.add(QStringLiteral("ID")).setInteger(anbieterID);
+            left << int(otherWorkstation().select(sql, params).rows.at(0).at(0).toInteger());
+        }
+        return left;
+    }
+    // A provider of that name with one dish, voted and counted by ABC; the dish's ID.
+    int addVotedProvider(const QString &name, int &anbieterID)
+    {
+        anbieterID = addProvider(name);
+        const int tonno = addDish(anbieterID, QStringLiteral("Tonno"), QStringLiteral("8.00"));
+        addVote(QStringLiteral("ABC"), tonno);
+        addFavourite(QStringLiteral("ABC"), tonno, 1, 0);
+        return tonno;
+    }
     void selectProvider(TDataModuleMain &dm, const QString &name)
     {
         ASSERT_TRUE(dm.ClientDataSetAnbieter.locate(QStringLiteral("NAME"), {name}));
@@ -104,7 +131,7 @@ TEST_F(MenuDeletionTest, NoToTheVotesQuestionRemovesNothing)
     dm->pAnbieterdelete();
     EXPECT_EQ(boxes.count(), 2);
     EXPECT_EQ(counts(), (QList<int>{3, 5, 4, 2}));
-    EXPECT_TRUE(dm->ClientDataSetAnbieter.isActive());
+    EXPECT_EQ(dm->ClientDataSetAnbieter.fieldByName(u"NAME").text(), QStringLiteral("Pizzeria"));
 }
 
 TEST_F(MenuDeletionTest, DecliningTheFirstQuestionClosesNothing)
@@ -136,26 +163,6 @@ TEST_F(MenuDeletionTest, ProviderWithoutVotesAsksOnlyOnce)
     dm->pAnbieterdelete();
     EXPECT_EQ(boxes.count(), 1);
     EXPECT_EQ(counts(), (QList<int>{0, 0, 3, 1}));
-}
-
-// The other workstation votes while the user reads the votes question: the counts no longer
-// match, so the whole deletion rolls back.
-TEST_F(MenuDeletionTest, VoteStoredMeanwhileByAnotherWorkstationStopsTheProviderDeletion)
-{
-    fillPizzeria();
-    auto dm = openedDataModule(QStringLiteral("ABC"));
-    selectProvider(*dm, QStringLiteral("Pizzeria"));
-    int questions = 0;
-    auto previous = forms::setMessageResponder([&](const forms::MessageRequest &) {
-        if (++questions == 2)
-            addVote(QStringLiteral("OTH"), calzone);
-        return forms::mrYes;
-    });
-    dm->pAnbieterdelete();
-    forms::setMessageResponder(previous);
-    EXPECT_EQ(questions, 2);
-    EXPECT_EQ(counts(), (QList<int>{4, 5, 4, 2}));
-    EXPECT_EQ(dm->ClientDataSetAnbieter.recordCount(), 3);
 }
 
 TEST_F(MenuDeletionTest, DishWithoutVotesAsksOnlyTheFirstQuestion)
@@ -193,25 +200,6 @@ TEST_F(MenuDeletionTest, DishWithVotesGoesWithThemAfterTheVotesQuestion)
     EXPECT_EQ(counts(), (QList<int>{0, 0, 3, 2}));
 }
 
-TEST_F(MenuDeletionTest, VoteStoredMeanwhileByAnotherWorkstationStopsTheDishDeletion)
-{
-    addVote(QStringLiteral("ABC"), salami);
-    auto dm = openedDataModule(QStringLiteral("ABC"));
-    selectProvider(*dm, QStringLiteral("Pizzeria"));
-    selectDish(*dm, salami);
-    int questions = 0;
-    auto previous = forms::setMessageResponder([&](const forms::MessageRequest &) {
-        if (++questions == 2)
-            addVote(QStringLiteral("OTH"), salami);
-        return forms::mrYes;
-    });
-    dm->pGerichtdelete();
-    forms::setMessageResponder(previous);
-    EXPECT_EQ(questions, 2);
-    EXPECT_EQ(counts(), (QList<int>{2, 0, 4, 2}));
-    EXPECT_EQ(dm->ClientDataSetGerichte.recordCount(), 3);
-}
-
 TEST_F(MenuDeletionTest, CountsAndDeletesTheRowsHangingOnADish)
 {
     addVote(QStringLiteral("ABC"), salami);
@@ -222,4 +210,149 @@ TEST_F(MenuDeletionTest, CountsAndDeletesTheRowsHangingOnADish)
     EXPECT_TRUE(dm->bDeleteQuery(QStringLiteral("favoriten"), margherita, 0));
     EXPECT_FALSE(dm->bDeleteQuery(QStringLiteral("favoriten"), salami, 2));
     EXPECT_EQ(count(QStringLiteral("favoriten")), 0);
+}
+
+// Another workstation votes for the dish while the user reads the votes question. Nobody waits
+// for the answer meanwhile; the votes are counted anew and the question comes again with the new
+// number: Yes deletes the new vote with the others, No deletes nothing and keeps the row current.
+TEST_F(MenuDeletionTest, AVoteStoredWhileTheVotesQuestionIsOpenBringsTheQuestionAgain)
+{
+    const QString anbieterEin =
+        QStringLiteral("Ein Gericht des Anbieters wurde gevoted. Möchten Sie den Anbieter dennoch "
+                       "mitsamt dem Vote löschen?");
+    const QString anbieterMehrere =
+        QStringLiteral("Mehrere Gerichte des Anbieters wurden gevoted. Möchten Sie den Anbieter "
+                       "dennoch mitsamt den Votes löschen?");
+    const QString gerichtEin =
+        QStringLiteral("Das zu löschende Gericht wurde gevoted. Möchten Sie das Gericht dennoch "
+                       "mitsamt dem Vote löschen?");
+    const QString gerichtMehrere =
+        QStringLiteral("Das zu löschende Gericht wurde mehrmals gevoted. Möchten Sie das Gericht "
+                       "dennoch mitsamt den Votes löschen?");
+    const struct
+    {
+        const char *name;
+        bool anbieter;             // else the dish
+        forms::ModalResult answer; // to the question asked again
+        QStringList votesQuestions;
+        QList<int> left;
+    } cases[] = {
+        {"provider, Yes", true, forms::mrYes, {anbieterEin, anbieterMehrere}, {0, 0, 0, 0}},
+        {"provider, No", true, forms::mrNo, {anbieterEin, anbieterMehrere}, {2, 2, 1, 1}},
+        {"dish, Yes", false, forms::mrYes, {gerichtEin, gerichtMehrere}, {0, 0, 0, 1}},
+        {"dish, No", false, forms::mrNo, {gerichtEin, gerichtMehrere}, {2, 2, 1, 1}},
+    };
+    auto other = openedDataModule(QStringLiteral("OTH"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        int anbieter = 0;
+        const int tonno = addVotedProvider(name, anbieter);
+        auto dm = openedDataModule(QStringLiteral("ABC"));
+        selectProvider(*dm, name);
+        selectDish(*dm, tonno);
+        QStringList questions;
+        auto previous = forms::setMessageResponder([&](const forms::MessageRequest &box) {
+            questions << box.text;
+            if (questions.size() == 2)
+                other->pVoten(QStringLiteral("OTH"), QString(), tonno, 1);
+            return questions.size() < 3 ? forms::mrYes : c.answer;
+        });
+        if (c.anbieter)
+            dm->pAnbieterdelete();
+        else
+            dm->pGerichtdelete();
+        forms::setMessageResponder(previous);
+        EXPECT_EQ(questions.mid(1), c.votesQuestions);
+        EXPECT_EQ(rowsOf(anbieter), c.left);
+        if (c.left.at(3) != 0) {
+            EXPECT_EQ(dm->ClientDataSetAnbieter.fieldByName(u"NAME").text(), name);
+        }
+        if (c.left.at(2) != 0) {
+            EXPECT_EQ(dm->ClientDataSetGerichte.fieldByName(u"ID").toInteger(), tonno);
+        }
+        EXPECT_TRUE(reportedErrors.isEmpty());
+    }
+}
+
+// A deletion the user agreed to that cannot be done rolls back whole and says why: refused by
+// the server, held by another workstation's transaction, or rows that changed between their
+// count and their deletion.
+TEST_F(MenuDeletionTest, ADeletionThatCannotBeDoneSaysWhyAndDeletesNothing)
+{
+    const QString refuse = QStringLiteral("BEFORE DELETE ON gerichte FOR EACH ROW SIGNAL SQLSTATE "
+                                          "'45000' SET MESSAGE_TEXT = 'Verweigert'");
+    const QString anbieterNicht = QStringLiteral("Der Anbieter wurde nicht gelöscht.");
+    const QString gerichtNicht = QStringLiteral("Das Gericht wurde nicht gelöscht.");
+    const struct
+    {
+        const char *name;
+        bool anbieter;   // else the dish
+        QString trigger; // empty: another workstation holds the dish
+        QString report;  // lead and the start of the error's message; or empty
+        QString box;     // the message shown instead
+        int boxes;       // the questions (the votes are counted before theirs) and the message
+    } cases[] = {
+        {"provider refused", true, refuse, anbieterNicht + QStringLiteral("|Verweigert"), {}, 2},
+        {"dish refused", false, refuse, gerichtNicht + QStringLiteral("|Verweigert"), {}, 2},
+        {"dish held elsewhere",
+         false,
+         {},
+         QStringLiteral("Der Datensatz ist gerade von einem anderen Benutzer gesperrt.\n") +
+             gerichtNicht + QStringLiteral("|Lock wait timeout"),
+         {},
+         1},
+        {"favourites taken meanwhile",
+         false,
+         QStringLiteral("AFTER DELETE ON vote FOR EACH ROW DELETE FROM favoriten WHERE "
+                        "Gerichte_ID = OLD.Gerichte_ID"),
+         {},
+         QStringLiteral("Die Daten wurden währenddessen an einem anderen Arbeitsplatz "
+                        "geändert.\n") +
+             gerichtNicht,
+         3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reportedErrors.clear();
+        const QString name = QString::fromLatin1(c.name);
+        int anbieter = 0;
+        const int tonno = addVotedProvider(name, anbieter);
+        auto dm = openedDataModule(QStringLiteral("ABC"));
+        selectProvider(*dm, name);
+        selectDish(*dm, tonno);
+        if (c.trigger.isEmpty()) {
+            dm->SQLConnectionZMB.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 0"));
+            otherWorkstation().S_StartTransaction();
+            otherWorkstation().select(
+                QStringLiteral("SELECT ID FROM gerichte WHERE ID = %1 FOR UPDATE").arg(tonno));
+        } else {
+            execAdmin(QStringLiteral("CREATE TRIGGER zmb_test_cascade ") + c.trigger);
+        }
+        MessageBoxRecorder boxes;
+        boxes.answer(forms::mrYes);
+        boxes.answer(forms::mrYes);
+        if (c.anbieter)
+            dm->pAnbieterdelete();
+        else
+            dm->pGerichtdelete();
+        if (c.trigger.isEmpty())
+            otherWorkstation().S_RollBack();
+        else
+            execAdmin(QStringLiteral("DROP TRIGGER zmb_test_cascade"));
+        EXPECT_EQ(rowsOf(anbieter), (QList<int>{1, 1, 1, 1}));
+        EXPECT_EQ(dm->ClientDataSetAnbieter.fieldByName(u"NAME").text(), name);
+        EXPECT_EQ(dm->ClientDataSetGerichte.fieldByName(u"ID").toInteger(), tonno);
+        ASSERT_EQ(boxes.count(), c.boxes);
+        if (c.report.isEmpty()) {
+            EXPECT_TRUE(reportedErrors.isEmpty());
+            EXPECT_EQ(boxes.last().text, c.box);
+            EXPECT_EQ(boxes.last().type, forms::mtWarning);
+            EXPECT_EQ(boxes.last().caption, QStringLiteral("Gericht löschen"));
+        } else {
+            ASSERT_EQ(reportedErrors.size(), 1);
+            EXPECT_TRUE(reportedErrors.at(0).startsWith(c.report))
+                << reportedErrors.at(0).toStdString();
+        }
+    }
 }

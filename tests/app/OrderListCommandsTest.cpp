@@ -112,7 +112,7 @@ TEST_F(OrderListCommandsTest, DeletingAnotherUsersVoteIsRefusedUnlessAdministrat
     commands.VoteEntfernenClick();
     EXPECT_EQ(boxes.count(), 1);
     EXPECT_TRUE(votes().isEmpty());
-    EXPECT_EQ(counter("XYZ", pizza), 3);
+    EXPECT_EQ(counter("XYZ", pizza), 0);
     EXPECT_EQ(counter("ABC", pizza), 9);
 }
 
@@ -125,7 +125,7 @@ TEST_F(OrderListCommandsTest, OwnVoteIsDeletedWithoutAQuestion)
     commandsFor(*dm).VoteEntfernenClick();
     EXPECT_EQ(boxes.count(), 0);
     EXPECT_TRUE(votes().isEmpty());
-    EXPECT_EQ(counter("ABC", pizza), 3);
+    EXPECT_EQ(counter("ABC", pizza), 0);
 }
 
 TEST_F(OrderListCommandsTest, ClearingTodaysListIsForAdministratorsOnly)

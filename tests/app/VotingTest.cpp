@@ -137,7 +137,7 @@ TEST_F(VotingTest, EmptyingNeverUsesAnIdAgain)
     EXPECT_LE(addVote("QQQ", pasta, 1, ""), old);
 }
 
-TEST_F(VotingTest, ChangingAVoteKeepsTheCounterAndMissesAChangedRow)
+TEST_F(VotingTest, ChangingAVoteMissesARowChangedMeanwhile)
 {
     auto dm = openedDataModule("ABC");
     dm->pVoten("ABC", "ohne Käse", pizza, 2);
@@ -145,16 +145,66 @@ TEST_F(VotingTest, ChangingAVoteKeepsTheCounterAndMissesAChangedRow)
     view.calls.clear();
     dm->pVoteUpdate("ABC", "ohne Käse", "mit Käse", pizza, id, 4);
     EXPECT_EQ(votes(), QStringList{vote("ABC", pizza, 4, "mit Käse")});
-    EXPECT_EQ(counter("ABC", pizza), 2);
     EXPECT_EQ(view.calls, QStringList{"pGridFill"});
     EXPECT_EQ(dm->ClientDataSetVote.fieldByName(u"Anzahl").toInteger(), 4);
 
     // Remarks changed meanwhile elsewhere: nothing happens.
     dm->pVoteUpdate("ABC", "ohne Käse", "doppelt", pizza, id, 1);
     EXPECT_EQ(votes(), QStringList{vote("ABC", pizza, 4, "mit Käse")});
+    EXPECT_EQ(counter("ABC", pizza), 4);
 }
 
-TEST_F(VotingTest, DeletingLowersTheVotersCounterByOneEvenBelowZero)
+// Fault: deleting a vote lowered the counter by one and changing its portions left it, so the
+// counter drifted from the votes. It follows the votes kept now, by the portions the vote holds
+// in the database, which another workstation of the user may have changed since this one read
+// its list; the statistics and the dishes' frequency show it.
+TEST_F(VotingTest, TheCounterFollowsThePortionsOfTheVotesKept)
+{
+    using Act = std::function<void(TDataModuleMain &, TDataModuleMain &, int)>;
+    const Act deleteIt = [](TDataModuleMain &a, TDataModuleMain &, int) { a.pVotedelete(); };
+    const auto changeTo = [this](int anzahl, const QString &remarks = QString()) {
+        return [=, this](TDataModuleMain &a, TDataModuleMain &, int id) {
+            a.pVoteUpdate("ABC", "", remarks, pizza, id, anzahl);
+        };
+    };
+    const auto elsewhereTo5 = [this](const Act &then) {
+        return [=, this](TDataModuleMain &a, TDataModuleMain &b, int id) {
+            b.ClientDataSetVote.refresh();
+            b.pVoteUpdate("ABC", "", "", pizza, id, 5);
+            then(a, b, id);
+        };
+    };
+    const struct
+    {
+        const char *steps; // after a vote of 3
+        Act act;
+        qint64 counter;
+    } cases[] = {
+        {"delete it", deleteIt, 0},
+        {"change to 5", changeTo(5), 5},
+        {"change to 1", changeTo(1), 1},
+        {"change the remarks only", changeTo(3, "scharf"), 3},
+        {"changed to 5 elsewhere, delete it", elsewhereTo5(deleteIt), 0},
+        {"changed to 5 elsewhere, change to 4", elsewhereTo5(changeTo(4)), 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.steps);
+        otherWorkstation().exec("DELETE FROM vote");
+        otherWorkstation().exec("DELETE FROM favoriten");
+        auto a = openedDataModule("ABC");
+        auto b = openedDataModule("ABC");
+        a->pVoten("ABC", "", pizza, 3);
+        c.act(*a, *b, a->fiVoteID());
+        EXPECT_EQ(counter("ABC", pizza), c.counter);
+        ASSERT_TRUE(a->ClientDataSetStatistik.locate("Gericht_ID", {db::Value(qint64(pizza))}));
+        EXPECT_EQ(a->ClientDataSetStatistik.fieldByName(u"Anzahl").toInteger(), c.counter);
+        a->ClientDataSetAnbieter.setRecNo(2);
+        ASSERT_TRUE(a->ClientDataSetGerichte.locate("ID", {db::Value(qint64(pizza))}));
+        EXPECT_EQ(a->ClientDataSetGerichte.fieldByName(u"haeufigkeit").toInteger(), c.counter);
+    }
+}
+
+TEST_F(VotingTest, DeletingTakesBackTheVotersPortionsEvenBelowZero)
 {
     addFavourite("XYZ", pizza, 0, 0);
     const int id = addVote("XYZ", pizza, 4, "");
@@ -164,7 +214,7 @@ TEST_F(VotingTest, DeletingLowersTheVotersCounterByOneEvenBelowZero)
     gotoVote(*dm, id);
     dm->pVotedelete();
     EXPECT_EQ(votes(), QStringList{vote("ABC", pasta, 1, "")});
-    EXPECT_EQ(counter("XYZ", pizza), -1);
+    EXPECT_EQ(counter("XYZ", pizza), -4);
     EXPECT_EQ(counter("ABC", pasta), 7);
 }
 
@@ -187,10 +237,10 @@ TEST_F(VotingTest, DeletingAVoteGoneMeanwhileLeavesTheCounter)
     gotoVote(*a, id);
     gotoVote(*b, id);
     b->pVotedelete();
-    ASSERT_EQ(counter("XYZ", pizza), 3);
+    ASSERT_EQ(counter("XYZ", pizza), 0);
 
     a->pVotedelete();
-    EXPECT_EQ(counter("XYZ", pizza), 3);
+    EXPECT_EQ(counter("XYZ", pizza), 0);
 
     // The old statements lower it a second time.
     db::Params params;
@@ -198,7 +248,7 @@ TEST_F(VotingTest, DeletingAVoteGoneMeanwhileLeavesTheCounter)
     EXPECT_EQ(otherWorkstation().exec("DELETE FROM vote WHERE ID = :Vote_ID", params), 0u);
     otherWorkstation().exec("UPDATE favoriten SET Zaehler = Zaehler -1 WHERE Nutzer_Kuerzel = "
                             "'XYZ'");
-    EXPECT_EQ(counter("XYZ", pizza), 2);
+    EXPECT_EQ(counter("XYZ", pizza), -1);
 }
 
 TEST_F(VotingTest, DeletingAnIdNowNamingAnotherVoteLeavesThatVote)
@@ -343,7 +393,7 @@ TEST_F(VotingTest, ANullCounterCountsAsZeroOnItsOneRow)
              dm.pVoten("ABC", "", pizza, 3);
              dm.pVotedelete();
          },
-         2},
+         0},
         {"delete an older vote",
          [&](TDataModuleMain &dm) {
              const int older = addVote("ABC", pizza, 2, "");
@@ -351,7 +401,7 @@ TEST_F(VotingTest, ANullCounterCountsAsZeroOnItsOneRow)
              gotoVote(dm, older);
              dm.pVotedelete();
          },
-         -1},
+         -2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.steps);

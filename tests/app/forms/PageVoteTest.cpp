@@ -1,14 +1,18 @@
 #include "app/forms/PageVote.h"
 
 #include "app/core/Session.h"
+#include "app/forms/FormVote.h"
 #include "controls/DBCheckBox.h"
 #include "controls/DBSpinEdit.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/StringGrid.h"
 #include "platform/ini/IniFile.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/controls/WidgetRendering.h"
+#include "tests/support/MessageBoxRecorder.h"
 
+#include <QDate>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -169,6 +173,40 @@ TEST_F(PageVoteTest, OrderedVotesShowTheIconCentredInTheirColumn)
     const QColor open = iconCentre(1);
     EXPECT_NE(ordered, QColor(Qt::white)) << "the ordered icon";
     EXPECT_EQ(open, QColor(Qt::white));
+}
+
+// A workstation still shows yesterday's list (its refresh has not come round again), which
+// another workstation has emptied since and voted on today. A double click takes over the vote the
+// list shows: the list becomes today's, and its header says so at once
+// (main-window-vote-taken-over.png).
+TEST_F(PageVoteTest, TakingOverAVoteFromAnOutdatedListShowsTodaysDate)
+{
+    db::Params params;
+    params.add(QStringLiteral("Gericht")).setInteger(calzone);
+    addUser("XYZ");
+    otherWorkstation().exec(
+        QStringLiteral("INSERT INTO vote (Anzahl, Optionen, Nutzer_Kuerzel, Gerichte_ID, Datum) "
+                       "VALUES (2, '', 'XYZ', :Gericht, CURDATE() - INTERVAL 1 DAY)"),
+        params);
+    TFormMain &formMain = loggedInMainWindow("abc");
+    TFormVote formVote(*dm, &formMain);
+    formMain.setVoteDialog(formVote);
+    formMain.PageVote().pStopRefresh();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&formMain));
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(core::shortDateFormat());
+    ASSERT_EQ(formMain.fsListDate(), "Liste vom " + yesterday);
+    deleteVotes();
+    addVote("XYZ", calzone, 2);
+
+    MessageBoxRecorder boxes;
+    forms::DBGrid &grid = formMain.PageVote().DBGridVote();
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {},
+                       grid.visualRect(grid.model()->index(0, 0)).center());
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join("\n").toStdString();
+    EXPECT_EQ(dm->ClientDataSetVote.recordCount(), 2);
+    EXPECT_EQ(formMain.fsListDate(), "Liste vom " + TDataModuleMain::fsHeute());
+    saveRendering(renderWidget(formMain), "main-window-vote-taken-over.png");
 }
 
 } // namespace

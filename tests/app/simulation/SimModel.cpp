@@ -210,8 +210,8 @@ QList<const TSimEvent *> TSimModel::fPairEvents(const TSimPair &pair) const
     QList<const TSimEvent *> events;
     for (const TSimEvent &e : m_events) {
         const bool ofPair = e.kuerzel == pair.first && e.dish == pair.second;
-        if ((ofPair &&
-             (isOp(e, "vote") || isOp(e, "delete") || isOp(e, "star") || isOp(e, "loeschen"))) ||
+        if ((ofPair && (isOp(e, "vote") || isOp(e, "delete") || isOp(e, "change") ||
+                        isOp(e, "star") || isOp(e, "loeschen"))) ||
             isOp(e, "emptyAll") || isOp(e, "emptyOld"))
             events << &e;
     }
@@ -236,15 +236,27 @@ QList<const TSimEvent *> TSimModel::fDishDeletions(qint64 dish) const
 
 void TSimModel::pApply(const TSimEvent &event, qint64 vote, const QSet<qint64> &old, TState &state)
 {
+    // Deleting or changing a vote moves the counter by the portions the vote holds, where a
+    // counter row is.
+    const auto moveCounter = [&](qint64 by) {
+        if (state.row != noRow)
+            state.row += by;
+    };
+    const auto found = state.live.find(event.vote);
     if (isOp(event, "vote")) {
         state.row = (state.row == noRow ? 0 : state.row) + event.anzahl;
-        if (vote != unknownVote && !state.live.contains(vote)) {
-            state.live << vote;
-            std::sort(state.live.begin(), state.live.end());
-        }
+        if (vote != unknownVote)
+            state.live.try_emplace(vote, event.anzahl, event.remark);
     } else if (isOp(event, "delete")) {
-        if (state.live.removeOne(event.vote) && state.row != noRow)
-            state.row -= 1;
+        if (found != state.live.end()) {
+            moveCounter(-found->second.first);
+            state.live.erase(found);
+        }
+    } else if (isOp(event, "change")) {
+        if (found != state.live.end() && found->second.second == event.before) {
+            moveCounter(event.anzahl - found->second.first);
+            found->second = {event.anzahl, event.remark};
+        }
     } else if (isOp(event, "star")) {
         if (state.row == noRow)
             state.row = 0;
@@ -253,15 +265,15 @@ void TSimModel::pApply(const TSimEvent &event, qint64 vote, const QSet<qint64> &
     } else if (isOp(event, "emptyAll")) {
         state.live.clear();
     } else if (isOp(event, "emptyOld")) {
-        state.live.removeIf([&](qint64 id) { return old.contains(id); });
+        std::erase_if(state.live, [&](const auto &entry) { return old.contains(entry.first); });
     }
 }
 
 QString TSimModel::fsState(const TState &state)
 {
     QStringList ids;
-    for (qint64 id : state.live)
-        ids << QString::number(id);
+    for (const auto &[id, vote] : state.live)
+        ids << QStringLiteral("%1 x%2 '%3'").arg(id).arg(vote.first).arg(vote.second);
     return QStringLiteral("counter %1, votes {%2}")
         .arg(state.row == noRow ? QStringLiteral("none") : QString::number(state.row),
              ids.join(u','));
@@ -284,8 +296,7 @@ void TSimModel::pCheckPair(const TSimPair &pair, const TSimSnapshot &snapshot, Q
     TState start;
     for (const TSimVoteRow &vote : m_seeded)
         if (vote.kuerzel == pair.first && vote.dish == pair.second)
-            start.live << vote.id;
-    std::sort(start.live.begin(), start.live.end());
+            start.live[vote.id] = {vote.anzahl, vote.remark};
     std::set<TState> states{start};
 
     qsizetype i = 0;
@@ -339,8 +350,7 @@ void TSimModel::pCheckPair(const TSimPair &pair, const TSimSnapshot &snapshot, Q
         actual.row = favourite.value().first;
     for (const TSimVoteRow &vote : snapshot.votes)
         if (vote.kuerzel == pair.first && vote.dish == pair.second)
-            actual.live << vote.id;
-    std::sort(actual.live.begin(), actual.live.end());
+            actual.live[vote.id] = {vote.anzahl, vote.remark};
     ++checkedPairs;
     if (states.count(actual))
         return;

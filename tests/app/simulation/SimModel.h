@@ -8,7 +8,9 @@
 #include <QStringList>
 
 #include <limits>
+#include <map>
 #include <tuple>
+#include <utility>
 
 // A vote as the database holds it.
 struct TSimVoteRow
@@ -75,7 +77,7 @@ private:
     struct TState
     {
         qint64 row = noRow;
-        QList<qint64> live; // sorted
+        std::map<qint64, std::pair<qint64, QString>> live; // vote -> its portions and remarks
         bool operator<(const TState &o) const { return row != o.row ? row < o.row : live < o.live; }
         bool operator==(const TState &o) const { return row == o.row && live == o.live; }
     };

@@ -74,3 +74,52 @@ TEST(SimModelTest, ACounterRowGoneWithItsDishStandingNamesTheDeletionsThatMayHav
     EXPECT_FALSE(faults.first().contains(QStringLiteral("deleteProvider ws0 [40..45]")));
     EXPECT_TRUE(faults.first().contains(QStringLiteral("deleteDish ws0 [50..55]")));
 }
+
+// Changing a vote moves its voter's counter by the difference of the portions and deleting it
+// takes back the portions it holds then.
+TEST(SimModelTest, ChangingOrDeletingAVoteMovesTheCounterByItsPortions)
+{
+    const auto event = [](const char *op, qint64 t, qint64 anzahl, const char *remark,
+                          const char *before) {
+        TSimEvent e;
+        e.op = QString::fromLatin1(op);
+        e.t0 = t;
+        e.t1 = t + 5;
+        e.kuerzel = QStringLiteral("EMIL");
+        e.dish = 7;
+        e.vote = 41;
+        e.anzahl = anzahl;
+        e.remark = QString::fromLatin1(remark);
+        e.before = QString::fromLatin1(before);
+        return e;
+    };
+    TSimEvent vote = event("vote", 10, 3, "a", "");
+    vote.ids = {41};
+    vote.stored = true;
+    const QList<TSimEvent> changed{vote, event("change", 20, 5, "b", "a")};
+    const QList<TSimEvent> deleted = changed + QList<TSimEvent>{event("delete", 30, 0, "", "b")};
+    const TSimVoteRow row{41, QStringLiteral("EMIL"), 7, 5, QStringLiteral("b"), 0};
+    const struct
+    {
+        QList<TSimEvent> events;
+        QList<TSimVoteRow> votes;
+        qint64 counter;
+        bool agrees;
+    } cases[] = {
+        // agrees; the change left the counter
+        {changed, {row}, 5, true},
+        {changed, {row}, 3, false},
+        // agrees; one portion or the portions first voted taken back; the change left the counter
+        {deleted, {}, 0, true},
+        {deleted, {}, 2, false},
+        {deleted, {}, -2, false},
+    };
+    for (const auto &c : cases) {
+        TSimSnapshot snapshot;
+        snapshot.votes = c.votes;
+        snapshot.favourites = {{{QStringLiteral("EMIL"), 7}, {c.counter, 1}}};
+        snapshot.dishes = {7};
+        const QStringList faults = TSimModel({}, c.events).check(snapshot);
+        EXPECT_EQ(faults.isEmpty(), c.agrees) << c.counter << faults.join(u'\n').toStdString();
+    }
+}
