@@ -20,7 +20,7 @@ void reportInErrorBox(const QString &sLead, std::exception_ptr error)
 } // namespace
 
 TDataModuleMain::TDataModuleMain(TIniPaths iniPaths)
-    : m_iniPaths(std::move(iniPaths)), m_reportError(reportInErrorBox)
+    : m_iniPaths(std::move(iniPaths)), m_userIni(m_iniPaths), m_reportError(reportInErrorBox)
 {
     pDesignQueries();
     pDesignParams();

@@ -3,6 +3,7 @@
 #include "app/core/IniPaths.h"
 #include "app/core/MainView.h"
 #include "app/core/MissingReference.h"
+#include "app/core/UserIni.h"
 #include "base/KolmClientDataSet.h"
 #include "base/KolmDataSetProvider.h"
 #include "base/KolmSQLConnection.h"
@@ -155,6 +156,10 @@ public:
     // Reloads the order list from the database and returns to the row that was current when
     // the reloaded list still holds it.
     void pVoteNeuLaden();
+    // The refresh flag in the user INI (on when none is stored), and storing it; as the sort
+    // choice, it holds for the session whether the file takes it or not.
+    bool fbAktualisierenLesen();
+    void pAktualisierenSpeichern(bool bAktualisieren);
 
     // ---- the main window's user row and connection (DMMainUser.cpp) -----------------------
     // What the main window writes into the user's row when it closes.
@@ -241,10 +246,10 @@ public:
     // One of ids other than iAktuell, each equally likely; iAktuell when there is none.
     static int fiWaehleZufallsgericht(const QList<int> &ids, int iAktuell,
                                       QRandomGenerator &random);
-    // The sort choice stored for a short name in the user INI (0 when none is stored), and
-    // storing it.
-    int fiSortierungLesen(const QString &sID) const;
-    void pSortierungSpeichern(const QString &sID, TSortierung sortierung) const;
+    // The sort choice for a short name in the user INI (0 when none is stored), and storing it;
+    // a choice the file cannot take holds for the session all the same (TUserIni).
+    int fiSortierungLesen(const QString &sID);
+    void pSortierungSpeichern(const QString &sID, TSortierung sortierung);
     // Deletes the user's favourites row of the current statistics row's dish (its counter and
     // flag) without asking, holding the user's lock; refreshes the statistics and the dishes.
     void StatistikLschenClick();
@@ -362,6 +367,7 @@ private:
     bool fbVorhanden(const QString &sTabelle, qint64 iID);
 
     TIniPaths m_iniPaths;
+    TUserIni m_userIni;
     TNoMainView m_noView;
     IMainView *m_view = &m_noView;
     ErrorReporter m_reportError;

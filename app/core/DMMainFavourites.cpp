@@ -5,13 +5,10 @@
 #include "base/Clipper.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/forms/MessageDialog.h"
-#include "platform/ini/IniFile.h"
 
 #include <QRandomGenerator>
 
 namespace {
-
-const QString sortierungSection = QStringLiteral("Sortierung");
 
 // Keeps the controls of a dataset from following it while it moves.
 class ControlsDisabled
@@ -135,14 +132,14 @@ void TDataModuleMain::pZufallsgericht(QRandomGenerator &random)
         gerichte.locate(QStringLiteral("ID"), {db::Value(qint64(iGewaehlt))});
 }
 
-int TDataModuleMain::fiSortierungLesen(const QString &sID) const
+int TDataModuleMain::fiSortierungLesen(const QString &sID)
 {
-    return ini::IniFile(m_iniPaths.fsUserIniPath()).readInteger(sortierungSection, sID, 0);
+    return m_userIni.fiSortierung(sID);
 }
 
-void TDataModuleMain::pSortierungSpeichern(const QString &sID, TSortierung sortierung) const
+void TDataModuleMain::pSortierungSpeichern(const QString &sID, TSortierung sortierung)
 {
-    ini::IniFile(m_iniPaths.fsUserIniPath()).writeInteger(sortierungSection, sID, int(sortierung));
+    m_userIni.pSortierungSpeichern(sID, int(sortierung));
 }
 
 void TDataModuleMain::StatistikLschenClick()

@@ -64,3 +64,13 @@ void TDataModuleMain::pVoteNeuLaden()
     if (bookmark != 0 && ClientDataSetVote.bookmarkValid(bookmark))
         ClientDataSetVote.gotoBookmark(bookmark);
 }
+
+bool TDataModuleMain::fbAktualisierenLesen()
+{
+    return m_userIni.fbAktualisieren();
+}
+
+void TDataModuleMain::pAktualisierenSpeichern(bool bAktualisieren)
+{
+    m_userIni.pAktualisierenSpeichern(bAktualisieren);
+}

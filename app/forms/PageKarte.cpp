@@ -707,9 +707,9 @@ void TPageKarte::RadioGroupSortierungClick()
     const std::optional<TSortierung> sortierung = fSortierung();
     if (!sortierung)
         return;
-    m_dm.ClientDataSetGerichte.close();
-    m_dm.pSortierungSpeichern(m_session.sID, *sortierung);
+    // The choice applies whether or not the settings file takes it.
     m_dm.pAnbieterselect();
+    m_dm.pSortierungSpeichern(m_session.sID, *sortierung);
 }
 
 // ---- dish tiles ------------------------------------------------------------------------------

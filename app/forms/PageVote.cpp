@@ -7,7 +7,6 @@
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/Font.h"
 #include "platform/forms/ImageList.h"
-#include "platform/ini/IniFile.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -15,8 +14,6 @@
 
 namespace {
 
-const QString sectionFormMain = QStringLiteral("FormMain");
-const QString keyAktualisieren = QStringLiteral("BestellungenAktualisieren");
 const QString titleBestellt = QStringLiteral("Bestellt");
 constexpr int designInterval = 1000;
 constexpr int iconSize = 16;
@@ -202,8 +199,7 @@ void TPageVote::pUpdateVotelist(bool bEnabled)
 
 void TPageVote::pLoginRefresh()
 {
-    const ini::IniFile aIni(m_dm.iniPaths().fsUserIniPath());
-    const bool bAktualisieren = aIni.readBool(sectionFormMain, keyAktualisieren, true);
+    const bool bAktualisieren = m_dm.fbAktualisierenLesen();
     if (ui->DBCheckBoxIntervall->isChecked() != bAktualisieren)
         ui->DBCheckBoxIntervall->click();
     pUpdateVotelist(ui->DBCheckBoxIntervall->isChecked());
@@ -218,11 +214,11 @@ void TPageVote::pRestartRefresh()
 void TPageVote::DBCheckBoxIntervallClick()
 {
     const bool bAktualisieren = fbAktualisieren();
-    ini::IniFile aIni(m_dm.iniPaths().fsUserIniPath());
-    aIni.writeBool(sectionFormMain, keyAktualisieren, bAktualisieren);
+    // The choice applies whether or not the settings file takes it.
     pUpdateVotelist(bAktualisieren);
     if (!m_dm.ClientDataSetVote.isActive())
         m_dm.ClientDataSetVote.open();
+    m_dm.pAktualisierenSpeichern(bAktualisieren);
 }
 
 bool TPageVote::fbAktualisieren() const

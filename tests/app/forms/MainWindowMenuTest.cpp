@@ -10,7 +10,9 @@
 #include "controls/KolmButton.h"
 #include "controls/KolmFixedStuff.h"
 #include "platform/forms/DBCtrlGrid.h"
+#include "platform/forms/MessageBox.h"
 #include "platform/forms/PageControl.h"
+#include "platform/forms/RadioButton.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/controls/CalendarTesting.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -22,8 +24,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -203,6 +208,40 @@ protected:
                 u' ' +
                 stored(QStringLiteral("SELECT Preis FROM gerichte WHERE ID = %1"), currentDish()))
             .toStdString();
+    }
+    // A click on the mark of a check box or radio button.
+    static void clickMark(QAbstractButton *button)
+    {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QStyle::SubElement mark = qobject_cast<QRadioButton *>(button)
+                                            ? QStyle::SE_RadioButtonIndicator
+                                            : QStyle::SE_CheckBoxIndicator;
+        QTest::mouseClick(button, Qt::LeftButton, {},
+                          button->style()->subElementRect(mark, &option, button).center());
+    }
+    void clickRadio(const char *name) { clickMark(child<QAbstractButton>(name)); }
+    // Runs `opening`, which shows a real message box, and answers it with OK as a person does,
+    // after `meanwhile` had a look at it; the box's text.
+    static QString answerTheBox(const std::function<void()> &opening,
+                                const std::function<void(QWidget &)> &meanwhile = {})
+    {
+        QString text;
+        RealMessageBoxes boxes;
+        answerModalWindow<forms::MessageBox>(opening, [&](forms::MessageBox &box) {
+            text = box.text();
+            if (meanwhile)
+                meanwhile(box);
+            QTest::mouseClick(box.buttonFor(forms::mbOK), Qt::LeftButton);
+        });
+        return text;
+    }
+    // The user's settings file can be neither read nor written then, by root either.
+    void putAFolderAtTheSettingsFile()
+    {
+        const QString file = dm->iniPaths().fsUserIniPath();
+        QFile::remove(file);
+        ASSERT_TRUE(QDir().mkpath(file));
     }
     // Until a click on a tile pairs with no further one.
     void waitForTheClickPairing()
@@ -669,6 +708,108 @@ TEST_F(MainWindowMenuTest, AnErrorOfTheDetailsRefreshWhenTheWindowIsActivatedAga
         EXPECT_TRUE(reportedErrors[0].startsWith(c.lead + QStringLiteral("|")))
             << reportedErrors[0].toStdString();
     }
+}
+
+// A sort choice the settings file cannot take applies all the same, for the rest of the session;
+// that it is not remembered is said once, naming the file, while the dishes stay shown and
+// editable. Restoring the choice the file gives writes nothing, so showing the page says nothing.
+TEST_F(MainWindowMenuTest, ASortChoiceTheSettingsFileCannotTakeAppliesAndIsReportedOnce)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"a folder stands at the file's path", [this] { putAFolderAtTheSettingsFile(); }},
+        {"the short name holds letters the file cannot store",
+         [this] {
+             loggedInMainWindow(QStringLiteral("жаб"));
+             ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+             showPage(window->PageKarte());
+             clickProvider(QStringLiteral("Pizzeria Napoli"));
+         }},
+    };
+    // By price Tonno comes first, by name last.
+    otherWorkstation().exec(
+        QStringLiteral("UPDATE gerichte SET Preis = 5 WHERE ID = %1").arg(tonno));
+    const QList<qint64> byName = {margherita, salami, tonno};
+    const QList<qint64> byPrice = {tonno, margherita, salami};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            MessageBoxRecorder boxes;
+            c.arrange();
+            ASSERT_EQ(boxes.count(), 0) << boxes.last().text.toStdString();
+        }
+        const QString file = dm->iniPaths().fsUserIniPath();
+        const QString told =
+            answerTheBox([this] { clickRadio("RadioButtonPreis"); },
+                         [&](QWidget &box) {
+                             saveRendering(box.grab().toImage(),
+                                           QStringLiteral("message-sort-choice-not-stored.png"));
+                             EXPECT_EQ(shownDishes(), byPrice);
+                         });
+        EXPECT_TRUE(told.contains(file)) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral(
+            "Die Einstellung gilt bis zum Programmende, wird aber nicht gespeichert.")))
+            << told.toStdString();
+        EXPECT_EQ(shownDishes(), byPrice);
+        EXPECT_EQ(child<QLineEdit>("DBEditAnbieterName")->text(), "Pizzeria Napoli");
+        saveRendering(window->grab().toImage(),
+                      QStringLiteral("main-window-menu-sort-choice-not-stored.png"));
+
+        MessageBoxRecorder boxes;
+        clickRadio("RadioButtonABC");
+        EXPECT_EQ(shownDishes(), byName);
+        clickRadio("RadioButtonPreis");
+        showPage(window->PageVote());
+        showPage(window->PageKarte());
+        EXPECT_TRUE(child<forms::RadioButton>("RadioButtonPreis")->Checked());
+        EXPECT_EQ(shownDishes(), byPrice);
+        QTest::mouseClick(child("ButtonGerichtAdd"), Qt::LeftButton);
+        EXPECT_TRUE(window->session().bEdit);
+        QTest::mouseClick(child("ButtonGerichtCancel"), Qt::LeftButton);
+        EXPECT_EQ(boxes.count(), 0);
+        EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join('\n').toStdString();
+        if (QFileInfo(file).isDir())
+            QDir(file).removeRecursively();
+    }
+}
+
+// A settings file that cannot be read at start-up: the program starts with the defaults, the
+// refresh on, and says so once, naming the file. The providers, the sort choice and the refresh
+// box work on without a further word, though none of them is remembered.
+TEST_F(MainWindowMenuTest, ASettingsFileThatCannotBeReadIsReportedOnceAtStartUp)
+{
+    putAFolderAtTheSettingsFile();
+    const QString file = dm->iniPaths().fsUserIniPath();
+    // A new user: the refresh flag of the row is empty, so the start ticks the box.
+    const QString told = answerTheBox([this] { loggedInMainWindow(QStringLiteral("xyz")); });
+    EXPECT_TRUE(told.contains(file)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("kann nicht gelesen werden"))) << told.toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto *refresh = window->PageVote().findChild<QAbstractButton *>("DBCheckBoxIntervall");
+    auto *interval = window->PageVote().findChild<QWidget *>("JvDBSpinEditIntervall");
+    EXPECT_TRUE(refresh->isChecked());
+    EXPECT_TRUE(window->PageVote().TimerAktualisierung().isActive());
+    EXPECT_TRUE(dm->ClientDataSetVote.isActive());
+
+    MessageBoxRecorder boxes;
+    showPage(window->PageKarte());
+    clickProvider(QStringLiteral("Pizzeria Napoli"));
+    EXPECT_EQ(shownDishes(), QList<qint64>({margherita, salami, tonno}));
+    clickRadio("RadioButtonPreis");
+    EXPECT_EQ(child<QLineEdit>("DBEditAnbieterName")->text(), "Pizzeria Napoli");
+    showPage(window->PageVote());
+    clickMark(refresh);
+    EXPECT_FALSE(refresh->isChecked());
+    EXPECT_FALSE(interval->isVisibleTo(window.get()));
+    clickMark(refresh);
+    EXPECT_TRUE(refresh->isChecked());
+    EXPECT_TRUE(interval->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->PageVote().TimerAktualisierung().isActive());
+    EXPECT_EQ(boxes.count(), 0) << boxes.last().text.toStdString();
+    EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join('\n').toStdString();
 }
 
 // After the statistics page's "Löschen" the dish is no favourite: the star shows it, and a click
