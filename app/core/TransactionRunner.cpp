@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int lockDeadlock = 1213;
-constexpr int lockWaitTimeout = 1205;
-
 // A few milliseconds, more after each failed attempt (under a second in all), drawn at random
 // so that two workstations that met once do not meet again at once.
 void waitBeforeAttempt(int iAttempt)
@@ -27,7 +24,7 @@ TTransactionRunner::TTransactionRunner(TKolmSQLConnection &connection, TBrackets
 
 bool TTransactionRunner::fbIsConflict(const db::DatabaseError &error)
 {
-    return error.code() == lockDeadlock || error.code() == lockWaitTimeout;
+    return db::isDeadlockCode(error.code()) || db::isLockWaitTimeoutCode(error.code());
 }
 
 bool TTransactionRunner::fbRun(const std::function<bool()> &work) const
