@@ -243,9 +243,10 @@ void TDataModuleMain::pGerichtdelete()
 namespace {
 
 // Posts the dataset and writes it to the database; false when a row was refused (the
-// reconcile handling has reported it) or every attempt met another workstation's transaction
-// (reported here); the change stays in the log either way. An apply given up in such a
-// conflict was rolled back whole and left the log as it was, so it runs again meanwhile.
+// reconcile handling has reported it) or the runner gave up on another workstation's
+// transaction (its error, which says so, is reported here); the change stays in the log either
+// way. An apply given up in such a conflict was rolled back whole and left the log as it was,
+// so it runs again meanwhile.
 bool gespeichert(TDataModuleMain &dm, db::ClientDataSet &dataSet)
 {
     if (dataSet.state() == db::DataSetState::Edit || dataSet.state() == db::DataSetState::Insert)
@@ -258,9 +259,7 @@ bool gespeichert(TDataModuleMain &dm, db::ClientDataSet &dataSet)
     } catch (const db::DatabaseError &error) {
         if (!TTransactionRunner::fbIsConflict(error))
             throw;
-        dm.pReportNichtGespeichert(
-            QStringLiteral("Der Datensatz ist gerade von einem anderen Benutzer gesperrt."),
-            std::current_exception());
+        dm.pReportError(QString(), std::current_exception());
         return false;
     }
     return iAbgelehnt == 0;
