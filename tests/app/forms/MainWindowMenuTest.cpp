@@ -879,6 +879,8 @@ TEST_F(MainWindowMenuTest, ASaveMeetingARowHeldElsewhereIsToldWithinSecondsAndCa
         EXPECT_EQ(storedMenu(), stored);
         EXPECT_EQ(edit->text(), c.shown);
         EXPECT_TRUE(window->session().bEdit);
+        saveRendering(window->grab().toImage(),
+                      QStringLiteral("main-window-%1-held-elsewhere.png").arg(c.name));
 
         QTest::mouseClick(child(c.save), Qt::LeftButton);
         EXPECT_EQ(reportedErrors.size(), 1);
