@@ -27,6 +27,7 @@ TDataModuleMain::TDataModuleMain(TIniPaths iniPaths)
     pDesignFields();
     pWireChains();
     pWireEvents();
+    TTransactionRunner::pWaitBrieflyForLocks(SQLConnectionZMB);
 }
 
 void TDataModuleMain::setMainView(IMainView *view)

@@ -9,9 +9,6 @@ namespace {
 
 const QString anbieterLoeschen = QStringLiteral("Anbieter löschen");
 const QString gerichtLoeschen = QStringLiteral("Gericht löschen");
-// Why a row could not be written: another workstation's transaction held it on every attempt.
-const QString gesperrt =
-    QStringLiteral("Der Datensatz ist gerade von einem anderen Benutzer gesperrt.");
 
 bool askYesNo(const QString &sText, const QString &sCaption)
 {
@@ -152,9 +149,8 @@ TLoeschung loeschen(TDataModuleMain &dm, const TKaskade &kaskade)
                 });
         } catch (const db::EOleException &) {
             throw;
-        } catch (const db::DatabaseError &error) {
-            return {false, TTransactionRunner::fbIsConflict(error) ? gesperrt : QString(),
-                    std::current_exception()};
+        } catch (const db::DatabaseError &) {
+            return {false, QString(), std::current_exception()};
         }
         if (ausgang == TLauf::Geloescht)
             return {true, QString(), nullptr};
@@ -300,9 +296,10 @@ void TDataModuleMain::pGerichtdelete()
 namespace {
 
 // Posts the dataset and writes it to the database; false when a row was refused (the
-// reconcile handling has reported it) or every attempt met another workstation's transaction
-// (reported here); the change stays in the log either way. An apply given up in such a
-// conflict was rolled back whole and left the log as it was, so it runs again meanwhile.
+// reconcile handling has reported it) or the runner gave up on another workstation's
+// transaction (its error, which says so, is reported here); the change stays in the log either
+// way. An apply given up in such a conflict was rolled back whole and left the log as it was,
+// so it runs again meanwhile.
 bool gespeichert(TDataModuleMain &dm, db::ClientDataSet &dataSet)
 {
     if (dataSet.state() == db::DataSetState::Edit || dataSet.state() == db::DataSetState::Insert)
@@ -315,7 +312,7 @@ bool gespeichert(TDataModuleMain &dm, db::ClientDataSet &dataSet)
     } catch (const db::DatabaseError &error) {
         if (!TTransactionRunner::fbIsConflict(error))
             throw;
-        dm.pReportNichtGespeichert(gesperrt, std::current_exception());
+        dm.pReportError(QString(), std::current_exception());
         return false;
     }
     return iAbgelehnt == 0;

@@ -2,14 +2,21 @@
 
 #include "base/KolmSQLConnection.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/forms/BusyCursor.h"
 
 #include <QRandomGenerator>
 #include <QThread>
 
 namespace {
 
-constexpr int lockDeadlock = 1213;
-constexpr int lockWaitTimeout = 1205;
+// Raises the conflict the runner gave up on, led by what it means for the person.
+[[noreturn]] void raiseGivenUp(const db::DatabaseError &error)
+{
+    throw db::DatabaseError(
+        error.code(), QStringLiteral("Der Datensatz ist gerade von einem anderen Benutzer "
+                                     "gesperrt.\nDie Änderungen wurden nicht gespeichert.\n") +
+                          error.message());
+}
 
 // A few milliseconds, more after each failed attempt (under a second in all), drawn at random
 // so that two workstations that met once do not meet again at once.
@@ -27,19 +34,35 @@ TTransactionRunner::TTransactionRunner(TKolmSQLConnection &connection, TBrackets
 
 bool TTransactionRunner::fbIsConflict(const db::DatabaseError &error)
 {
-    return error.code() == lockDeadlock || error.code() == lockWaitTimeout;
+    return db::isDeadlockCode(error.code()) || db::isLockWaitTimeoutCode(error.code());
+}
+
+void TTransactionRunner::pWaitBrieflyForLocks(db::Connection &connection)
+{
+    connection.setAfterConnect([setUp = connection.afterConnect()](db::Connection &session) {
+        if (setUp)
+            setUp(session);
+        session.exec(
+            QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(lockWaitSeconds));
+    });
 }
 
 bool TTransactionRunner::fbRun(const std::function<bool()> &work) const
 {
+    // A row held elsewhere keeps the window waiting for seconds.
+    const forms::BusyCursor busy;
+    int iLockWaits = 0;
     for (int iAttempt = 1;; ++iAttempt) {
         try {
             return fbAttempt(work);
         } catch (const db::EOleException &) {
             throw;
         } catch (const db::DatabaseError &error) {
-            if (!fbIsConflict(error) || iAttempt == maxAttempts)
+            if (!fbIsConflict(error))
                 throw;
+            iLockWaits += db::isLockWaitTimeoutCode(error.code()) ? 1 : 0;
+            if (iAttempt == maxAttempts || iLockWaits == maxLockWaits)
+                raiseGivenUp(error);
         }
         waitBeforeAttempt(iAttempt);
     }

@@ -16,8 +16,11 @@ class DatabaseError;
 // another node's write set won) or as a lock wait timeout. Such a transaction is rolled back
 // by the server or here, so running it again from the start neither loses nor doubles a change;
 // the runner does so a bounded number of times, waiting a moment between the attempts so that
-// two workstations retrying the same row do not meet again. Every other error rolls back and
-// goes on to the caller unchanged; a rollback that fails then does not hide it.
+// two workstations retrying the same row do not meet again. A row that another workstation's
+// open transaction holds may stay held for minutes: the program's sessions wait for it only a
+// few seconds, and the runner tries once more before it gives up, so the person is told soon.
+// Every other error rolls back and goes on to the caller unchanged; a rollback that fails then
+// does not hide it.
 class TTransactionRunner
 {
 public:
@@ -33,13 +36,19 @@ public:
     };
 
     static constexpr int maxAttempts = 8;
+    // How long a session waits for a row that another transaction holds, and how many attempts
+    // may end in such a wait: both together keep a held row from freezing the window.
+    static constexpr int lockWaitSeconds = 3;
+    static constexpr int maxLockWaits = 2;
 
     // The wrappers always work at read committed; the connection's own calls at the level given.
     TTransactionRunner(TKolmSQLConnection &connection, TBrackets brackets,
                        db::IsolationLevel level = db::IsolationLevel::ReadCommitted);
 
-    // Commits when work returns true, rolls back when it returns false; true when committed.
-    // The last conflict goes on to the caller when every attempt met one.
+    // Commits when work returns true, rolls back when it returns false; true when committed. The
+    // hourglass shows meanwhile. When every attempt met a conflict, or the lock waits ran out,
+    // the last conflict goes on to the caller with its code, led by the German text that the row
+    // is held by another user and the changes were not saved.
     bool fbRun(const std::function<bool()> &work) const;
     // Work that always commits.
     void pRun(const std::function<void()> &work) const;
@@ -50,6 +59,10 @@ public:
 
     // Whether the server gave the transaction up for a conflict with another one.
     static bool fbIsConflict(const db::DatabaseError &error);
+
+    // Every session of the connection, also one opened anew after a lost connection, waits at
+    // most lockWaitSeconds for a row that another transaction holds.
+    static void pWaitBrieflyForLocks(db::Connection &connection);
 
 private:
     bool fbAttempt(const std::function<bool()> &work) const;

@@ -8,8 +8,6 @@ namespace db {
 namespace {
 
 const QString savepoint = QStringLiteral("zmb_row_change");
-// A deadlock undoes the whole transaction on the server: nothing written so far counts.
-constexpr int deadlockCode = 1213;
 
 std::optional<UpdateError> applyOne(Connection &connection, const QString &table,
                                     const std::vector<const Field *> &fields,
@@ -35,7 +33,8 @@ std::optional<UpdateError> applyOne(Connection &connection, const QString &table
     } catch (const EOleException &) {
         throw;
     } catch (const DatabaseError &error) {
-        if (error.code() == deadlockCode || (isConflict && isConflict(error)))
+        // After a deadlock nothing written so far counts: the server has undone the transaction.
+        if (isDeadlockCode(error.code()) || (isConflict && isConflict(error)))
             throw;
         return UpdateError{error.message(), error.code()};
     }

@@ -1,6 +1,7 @@
 #include "platform/db/DatabaseError.h"
 
 #include <errmsg.h>
+#include <mysqld_error.h>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +22,16 @@ bool isLostConnectionCode(int code)
                                           CR_SERVER_GONE_ERROR,    CR_SERVER_LOST,
                                           CR_SERVER_LOST_EXTENDED, 4031};
     return std::find(lostCodes.begin(), lostCodes.end(), code) != lostCodes.end();
+}
+
+bool isDeadlockCode(int code)
+{
+    return code == ER_LOCK_DEADLOCK;
+}
+
+bool isLockWaitTimeoutCode(int code)
+{
+    return code == ER_LOCK_WAIT_TIMEOUT;
 }
 
 void raiseDatabaseError(int code, const QString &message)

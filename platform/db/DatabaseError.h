@@ -25,6 +25,12 @@ ZMB_DECLARE_EXCEPTION(EOleException, DatabaseError);
 
 bool isLostConnectionCode(int code);
 
+// The server gave a statement up in a conflict with another transaction: in a deadlock (on a
+// cluster also a write set of another node that won) it has undone the whole transaction; after a
+// lock wait that ran out only the statement, while the other transaction still holds the row.
+bool isDeadlockCode(int code);
+bool isLockWaitTimeoutCode(int code);
+
 // Raises the class that fits the code: EOleException for a lost connection, else DatabaseError.
 [[noreturn]] void raiseDatabaseError(int code, const QString &message);
 

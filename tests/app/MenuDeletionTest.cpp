@@ -298,8 +298,8 @@ TEST_F(MenuDeletionTest, ADeletionThatCannotBeDoneSaysWhyAndDeletesNothing)
         {"dish held elsewhere",
          false,
          {},
-         QStringLiteral("Der Datensatz ist gerade von einem anderen Benutzer gesperrt.\n") +
-             gerichtNicht + QStringLiteral("|Lock wait timeout"),
+         gerichtNicht +
+             QStringLiteral("|Der Datensatz ist gerade von einem anderen Benutzer gesperrt."),
          {},
          1},
         {"favourites taken meanwhile",
@@ -322,7 +322,6 @@ TEST_F(MenuDeletionTest, ADeletionThatCannotBeDoneSaysWhyAndDeletesNothing)
         selectProvider(*dm, name);
         selectDish(*dm, tonno);
         if (c.trigger.isEmpty()) {
-            dm->SQLConnectionZMB.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 0"));
             otherWorkstation().S_StartTransaction();
             otherWorkstation().select(
                 QStringLiteral("SELECT ID FROM gerichte WHERE ID = %1 FOR UPDATE").arg(tonno));

@@ -1,4 +1,5 @@
 #include "app/core/TransactionRunner.h"
+#include "tests/app/HeldRow.h"
 #include "tests/app/VotingFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 
@@ -24,17 +25,19 @@ protected:
             .toInteger();
     }
     // Runs write while the other workstation holds a row in a transaction that it commits once
-    // write waits for it a second time, after the server gave the first wait up (it lets the
-    // data module's session wait one second).
+    // write waits for it a second time, after the server gave the first wait up (the program's
+    // sessions wait a few seconds).
     void whileARowIsHeld(TDataModuleMain &dm, const QString &hold,
                          const std::function<void()> &write)
     {
-        dm.SQLConnectionZMB.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
         TKolmSQLConnection &b = otherWorkstation();
         b.S_StartTransaction();
         b.exec(hold);
         const unsigned long session = dm.SQLConnectionZMB.sessionId();
         std::jthread holder([&] {
+            // The server's list of transactions may still be the one read a moment ago, in the
+            // test's previous case; it is read anew once not asked for a tenth of a second.
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
             waitingTransaction(b, session, waitingTransaction(b, session));
             b.S_Commit();
         });
@@ -82,6 +85,7 @@ struct ErrorCase
 {
     int code;
     int expectedAttempts;
+    bool givenUpAsHeld; // the error says in German that the row is held elsewhere
 };
 
 class TransactionRunnerErrorTest : public VotingFixture,
@@ -90,8 +94,9 @@ class TransactionRunnerErrorTest : public VotingFixture,
 
 } // namespace
 
-// A deadlock and a lock wait timeout end the transaction for a conflict with another one; every
-// other error, a lost connection too, goes on at once.
+// A deadlock and a lock wait timeout end the transaction for a conflict with another one; a held
+// row is tried once more only, as each try waits seconds for it. Every other error, a lost
+// connection too, goes on at once and as it was.
 TEST_P(TransactionRunnerErrorTest, RetriesOnlyConflictsAndOnlyABoundedNumberOfTimes)
 {
     auto dm = connectedDataModule();
@@ -108,16 +113,21 @@ TEST_P(TransactionRunnerErrorTest, RetriesOnlyConflictsAndOnlyABoundedNumberOfTi
         ADD_FAILURE() << "no error went on";
     } catch (const db::DatabaseError &error) {
         EXPECT_EQ(error.code(), GetParam().code);
+        EXPECT_EQ(error.message(), GetParam().givenUpAsHeld
+                                       ? QStringLiteral("Der Datensatz ist gerade von einem "
+                                                        "anderen Benutzer gesperrt.\nDie "
+                                                        "Änderungen wurden nicht gespeichert.\n"
+                                                        "Fehler")
+                                       : QStringLiteral("Fehler"));
     }
     EXPECT_EQ(attempts, GetParam().expectedAttempts);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM nutzer")).toInteger(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, TransactionRunnerErrorTest,
-                         ::testing::Values(ErrorCase{1213, TTransactionRunner::maxAttempts},
-                                           ErrorCase{1205, TTransactionRunner::maxAttempts},
-                                           ErrorCase{1452, 1}, ErrorCase{2013, 1},
-                                           ErrorCase{0, 1}));
+                         ::testing::Values(ErrorCase{1213, 8, true}, ErrorCase{1205, 2, true},
+                                           ErrorCase{1452, 1, false}, ErrorCase{2013, 1, false},
+                                           ErrorCase{0, 1, false}));
 
 TEST_F(TransactionRunnerTest, WorkThatDeclinesIsRolledBackAndNotRepeated)
 {
@@ -270,30 +280,78 @@ TEST_F(TransactionRunnerTest, SavingsGivenUpForALockWaitAreAppliedAgain)
     EXPECT_TRUE(reportedErrors.isEmpty());
 }
 
-// Held past every attempt, the lock wait is reported once, in German; the change stays unsaved
-// for the person to save again or give up.
-TEST_F(TransactionRunnerTest, ASavingThatWaitsPastEveryAttemptIsReportedOnce)
+// Another workstation holds the row in a transaction it keeps open, as a person's database tool
+// may for minutes: every writer gives up within seconds, with the hourglass meanwhile, stores
+// nothing, and its error, which the error report shows, says so in German. A session opened
+// anew after a lost one waits just as briefly.
+TEST_F(TransactionRunnerTest, EveryWriterMeetingARowHeldElsewhereGivesUpWithinSeconds)
 {
+    const int vote = addVote(QStringLiteral("XYZ"), pasta, 1, QStringLiteral("ohne Oliven"));
     auto dm = openedDataModule(QStringLiteral("ABC"));
-    ASSERT_TRUE(dm->ClientDataSetAnbieter.locate(QStringLiteral("NAME"),
-                                                 {db::Value(QStringLiteral("Pizzeria"))}));
-    dm->SQLConnectionZMB.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 0"));
-    TKolmSQLConnection &b = otherWorkstation();
-    b.S_StartTransaction();
-    b.exec(QStringLiteral("SELECT ID FROM gerichte WHERE ID = %1 FOR UPDATE").arg(pizza));
-    dm->ClientDataSetGerichte.edit();
-    dm->ClientDataSetGerichte.fieldByName(u"GERICHTNAME").setText(QStringLiteral("Marinara"));
-    MessageBoxRecorder boxes;
-    EXPECT_FALSE(dm->fbGerichtSpeichern());
-    b.S_RollBack();
-    ASSERT_EQ(reportedErrors.size(), 1);
-    EXPECT_TRUE(reportedErrors.first().startsWith(
-        QStringLiteral("Der Datensatz ist gerade von einem anderen Benutzer gesperrt.\nDie "
-                       "Änderungen wurden nicht gespeichert.|")))
-        << reportedErrors.first().toStdString();
-    EXPECT_EQ(boxes.count(), 0);
-    EXPECT_EQ(dm->ClientDataSetGerichte.changeCount(), 1);
-    EXPECT_EQ(
-        value(QStringLiteral("SELECT Gerichtname FROM gerichte WHERE ID = %1").arg(pizza)).toText(),
-        QStringLiteral("Margherita"));
+    const auto choosePasta = [&] {
+        ASSERT_TRUE(dm->ClientDataSetAnbieter.locate(QStringLiteral("NAME"),
+                                                     {db::Value(QStringLiteral("Pizzeria"))}));
+        ASSERT_TRUE(
+            dm->ClientDataSetGerichte.locate(QStringLiteral("ID"), {db::Value(qint64(pasta))}));
+    };
+    const QString nutzer =
+        QStringLiteral("SELECT Kuerzel FROM nutzer WHERE Kuerzel = 'ABC' FOR UPDATE");
+    const auto loseTheSession = [&] {
+        otherWorkstation().exec(
+            QStringLiteral("KILL CONNECTION %1").arg(dm->SQLConnectionZMB.sessionId()));
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> before;
+        QString hold;
+        std::function<void()> write;
+        bool toldInGerman; // how a deletion reports its cascade given up is its own concern
+    };
+    const Case cases[] = {
+        {"vote", {}, nutzer, [&] { dm->pVoten(QStringLiteral("ABC"), QString(), pizza, 2); }, true},
+        {"favourite", choosePasta, nutzer, [&] { dm->pFavoritsetzen(true, true); }, true},
+        {"closing write",
+         {},
+         nutzer,
+         [&] {
+             dm->pAnwendungschliessen({800, 1300, 9, true});
+         },
+         true},
+        {"printed list after a lost session", loseTheSession,
+         QStringLiteral("SELECT ID FROM vote WHERE ID = %1 FOR UPDATE").arg(vote),
+         [&] {
+             dm->pDruckUpdate({{vote, pasta, 1, db::Value(QStringLiteral("ohne Oliven"))}});
+         },
+         true},
+        {"dish deletion", choosePasta,
+         QStringLiteral("SELECT ID FROM gerichte WHERE ID = %1 FOR UPDATE").arg(pasta),
+         [&] { dm->pGerichtdelete(); }, false},
+    };
+    const QString stored = QStringLiteral(
+        "SELECT CONCAT_WS(' ', (SELECT COUNT(*) FROM vote), (SELECT SUM(Gedruckt) FROM vote), "
+        "(SELECT COUNT(*) FROM favoriten), (SELECT COUNT(*) FROM gerichte), (SELECT "
+        "IFNULL(MAX(Fenster_Hoehe), 0) FROM nutzer))");
+    const QString before = value(stored).toText();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before)
+            c.before();
+        MessageBoxRecorder boxes;
+        boxes.answer(forms::mrYes);
+        boxes.answer(forms::mrYes); // a dish deletion asks for the dish, then for its vote
+        THeldRow held(otherWorkstation(), c.hold);
+        const THeldRow::TWrite written = held.write(c.write);
+        EXPECT_TRUE(written.waited);
+        EXPECT_EQ(written.cursorWhileWaiting, Qt::WaitCursor);
+        EXPECT_LT(written.took, std::chrono::seconds(10));
+        if (c.toldInGerman) {
+            EXPECT_TRUE(written.error && written.error->startsWith(QStringLiteral(
+                                             "Der Datensatz ist gerade von einem anderen "
+                                             "Benutzer gesperrt.\nDie Änderungen wurden nicht "
+                                             "gespeichert.\n")))
+                << written.error.value_or(QStringLiteral("no error")).toStdString();
+        }
+        EXPECT_EQ(value(stored).toText().toStdString(), before.toStdString());
+    }
 }

@@ -1,14 +1,18 @@
 #include "platform/forms/MessageDialog.h"
+#include "platform/forms/BusyCursor.h"
 #include "platform/forms/MessageBox.h"
 #include "tests/support/MessageBoxRecorder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace forms;
 
@@ -93,6 +97,20 @@ TEST(MessageDialogTest, realBoxAnswersWithTheModalResultOfItsButtons)
     MessageBox clicked(makeMessageRequest(QStringLiteral("?"), mtWarning, {mbYes, mbNo}, mbNo, {}));
     QTimer::singleShot(0, &clicked, [&clicked] { clicked.buttonFor(mbYes)->click(); });
     EXPECT_EQ(clicked.run(), mrYes);
+}
+
+TEST(MessageDialogTest, aBoxAskedWhileTheHourglassShowsHasTheNormalPointer)
+{
+    const BusyCursor busy;
+    MessageBox box(makeMessageRequest(QStringLiteral("?"), mtWarning, {mbYes, mbNo}, mbNo, {}));
+    std::optional<Qt::CursorShape> whileAsked;
+    QTimer::singleShot(0, &box, [&box, &whileAsked] {
+        whileAsked = QGuiApplication::overrideCursor()->shape();
+        box.buttonFor(mbYes)->click();
+    });
+    EXPECT_EQ(box.run(), mrYes);
+    EXPECT_EQ(whileAsked, Qt::ArrowCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
 
 TEST(MessageDialogTest, withoutEscapeButtonEscapeDoesNotCloseTheBox)

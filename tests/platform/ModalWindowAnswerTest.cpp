@@ -3,11 +3,15 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QInputDialog>
+#include <QList>
 #include <QTimer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -52,4 +56,50 @@ TEST(ModalWindowAnswerTest, aWindowOfAnotherKindFailsTheTestAndIsClosed)
     ASSERT_EQ(failures.size(), 1);
     EXPECT_THAT(failures.GetTestPartResult(0).message(),
                 ::testing::EndsWith("no QInputDialog was ready within 200 ms"));
+}
+
+// After the answer the watch goes on until the opening call returns: an answer that leaves the
+// window open, or a second window that nobody answers, fails the test saying so and is closed,
+// so the opening call returns instead of hanging the test.
+TEST(ModalWindowAnswerTest, aWindowStillOpenAfterTheAnswerFailsTheTestAndIsClosed)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(QInputDialog &)> answer;
+        const char *stillOpen;
+    };
+    const Case cases[] = {
+        {"answer that leaves the box open",
+         [](QInputDialog &shown) { shown.setTextValue(QStringLiteral("vergessen")); },
+         "QInputDialog"},
+        {"second box", [](QInputDialog &shown) { shown.accept(); }, "QDialog"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QInputDialog box;
+        QDialog second;
+        QList<int> results;
+        ::testing::TestPartResultArray failures;
+        {
+            const ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                &failures);
+            answerModalWindow<QInputDialog>(
+                [&] {
+                    results << box.exec();
+                    if (results.last() == QDialog::Accepted)
+                        results << second.exec();
+                },
+                c.answer, {}, std::chrono::milliseconds(200));
+        }
+        EXPECT_FALSE(box.isVisible());
+        EXPECT_FALSE(second.isVisible());
+        EXPECT_EQ(results.last(), QDialog::Rejected);
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_THAT(failures.GetTestPartResult(0).message(),
+                    ::testing::HasSubstr(std::string("a ") + c.stillOpen +
+                                         " was still open 200 ms after the answer to the "
+                                         "QInputDialog"));
+    }
 }

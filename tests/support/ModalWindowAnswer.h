@@ -22,8 +22,10 @@ void answerModalWindow(const QMetaObject &kind, const std::function<void()> &ope
 //                                     [](QInputDialog &box) { box.accept(); });
 //
 // When no such window comes within the patience, when none has come by the time `opening`
-// returns, or when `answer` fails fatally, the test fails saying so, and every modal window that
-// is open until `opening` returns is closed: the loop ends instead of hanging the test.
+// returns, when `answer` fails fatally, or when after the answer a modal window stays open for
+// the patience (the answered one, or a second one that nobody answers), the test fails saying
+// so, and every modal window that is open until `opening` returns is closed: the loop ends
+// instead of hanging the test.
 template <class Window>
 void answerModalWindow(const std::function<void()> &opening,
                        const std::function<void(Window &)> &answer,

@@ -13,6 +13,7 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/RadioButton.h"
+#include "tests/app/HeldRow.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/controls/CalendarTesting.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -1029,6 +1030,70 @@ TEST_F(MainWindowMenuTest, ASaveRefusedForARowDeletedOrChangedElsewhereSaysWhich
         EXPECT_EQ(shownProviders(), storedProviders());
         EXPECT_EQ(shownDishes(), storedDishes(dm->iAnbieter_ID));
         EXPECT_EQ(shownMenuRow(), storedMenuRow());
+    }
+    EXPECT_EQ(boxes.count(), 0);
+}
+
+// Another workstation holds the row in a transaction it keeps open. "speichern" shows the
+// hourglass and says within seconds, once, that the row is held and nothing was saved; what was
+// typed stays, and once the row is free the same button saves it.
+TEST_F(MainWindowMenuTest, ASaveMeetingARowHeldElsewhereIsToldWithinSecondsAndCanBeRepeated)
+{
+    struct Case
+    {
+        QString name;
+        std::function<void()> choose;
+        const char *edit;
+        QString typed;
+        QString shown; // what the edit shows of it
+        QString hold;
+        const char *save;
+        QString saved; // a statement that reads 1 once the typed change is stored
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("dish"), [this] { clickDish(salami); }, "JvValidateEditGerichtPreis",
+         QStringLiteral("9"), QStringLiteral("9,00\u00a0€"),
+         QStringLiteral("SELECT ID FROM gerichte WHERE ID = %1 FOR UPDATE").arg(salami),
+         "ButtonGerichtSave",
+         QStringLiteral("SELECT COUNT(*) FROM gerichte WHERE ID = %1 AND Preis = 9").arg(salami)},
+        {QStringLiteral("provider"), [this] { clickProvider(QStringLiteral("Abholung")); },
+         "DBEditAnbieterName", QStringLiteral("Ost"), QStringLiteral("Ost"),
+         QStringLiteral("SELECT ID FROM anbieter WHERE Name = 'Abholung' FOR UPDATE"),
+         "ButtonAnbieterSave", QStringLiteral("SELECT COUNT(*) FROM anbieter WHERE Name = 'Ost'")},
+    };
+    MessageBoxRecorder boxes;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        reportedErrors.clear();
+        c.choose();
+        auto *edit = child<QLineEdit>(c.edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeIntoTheFocus(c.typed);
+        const std::string stored = storedMenu();
+        {
+            THeldRow held(otherWorkstation(), c.hold);
+            const THeldRow::TWrite written =
+                held.write([&] { QTest::mouseClick(child(c.save), Qt::LeftButton); });
+            EXPECT_TRUE(written.waited);
+            EXPECT_EQ(written.cursorWhileWaiting, Qt::WaitCursor);
+            EXPECT_LT(written.took, std::chrono::seconds(10));
+        }
+        ASSERT_EQ(reportedErrors.size(), 1);
+        EXPECT_TRUE(reportedErrors.first().startsWith(
+            QStringLiteral("|Der Datensatz ist gerade von einem anderen Benutzer gesperrt.\nDie "
+                           "Änderungen wurden nicht gespeichert.\n")))
+            << reportedErrors.first().toStdString();
+        EXPECT_EQ(storedMenu(), stored);
+        EXPECT_EQ(edit->text(), c.shown);
+        EXPECT_TRUE(window->session().bEdit);
+        saveRendering(window->grab().toImage(),
+                      QStringLiteral("main-window-%1-held-elsewhere.png").arg(c.name));
+
+        QTest::mouseClick(child(c.save), Qt::LeftButton);
+        EXPECT_EQ(reportedErrors.size(), 1);
+        EXPECT_FALSE(window->session().bEdit);
+        EXPECT_EQ(otherWorkstation().select(c.saved).rows.at(0).at(0).toInteger(), 1);
     }
     EXPECT_EQ(boxes.count(), 0);
 }
