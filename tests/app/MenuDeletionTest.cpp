@@ -73,6 +73,22 @@ protected:
         addFavourite(QStringLiteral("ABC"), tonno, 1, 0);
         return tonno;
     }
+    // ABC's data module with a new voted provider of that name and its dish chosen.
+    struct VotedProvider
+    {
+        int anbieter = 0;
+        int tonno = 0;
+        std::unique_ptr<TDataModuleMain> dm;
+    };
+    VotedProvider openedOnVotedProvider(const QString &name)
+    {
+        VotedProvider voted;
+        voted.tonno = addVotedProvider(name, voted.anbieter);
+        voted.dm = openedDataModule(QStringLiteral("ABC"));
+        selectProvider(*voted.dm, name);
+        selectDish(*voted.dm, voted.tonno);
+        return voted;
+    }
     void selectProvider(TDataModuleMain &dm, const QString &name)
     {
         ASSERT_TRUE(dm.ClientDataSetAnbieter.locate(QStringLiteral("NAME"), {name}));
@@ -246,11 +262,10 @@ TEST_F(MenuDeletionTest, AVoteStoredWhileTheVotesQuestionIsOpenBringsTheQuestion
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString name = QString::fromLatin1(c.name);
-        int anbieter = 0;
-        const int tonno = addVotedProvider(name, anbieter);
-        auto dm = openedDataModule(QStringLiteral("ABC"));
-        selectProvider(*dm, name);
-        selectDish(*dm, tonno);
+        const VotedProvider voted = openedOnVotedProvider(name);
+        const int anbieter = voted.anbieter;
+        const int tonno = voted.tonno;
+        TDataModuleMain *dm = voted.dm.get();
         QStringList questions;
         auto previous = forms::setMessageResponder([&](const forms::MessageRequest &box) {
             questions << box.text;
@@ -316,11 +331,10 @@ TEST_F(MenuDeletionTest, ADeletionThatCannotBeDoneSaysWhyAndDeletesNothing)
         SCOPED_TRACE(c.name);
         reportedErrors.clear();
         const QString name = QString::fromLatin1(c.name);
-        int anbieter = 0;
-        const int tonno = addVotedProvider(name, anbieter);
-        auto dm = openedDataModule(QStringLiteral("ABC"));
-        selectProvider(*dm, name);
-        selectDish(*dm, tonno);
+        const VotedProvider voted = openedOnVotedProvider(name);
+        const int anbieter = voted.anbieter;
+        const int tonno = voted.tonno;
+        TDataModuleMain *dm = voted.dm.get();
         if (c.trigger.isEmpty()) {
             otherWorkstation().S_StartTransaction();
             otherWorkstation().select(

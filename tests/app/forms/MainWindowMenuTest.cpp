@@ -271,6 +271,15 @@ protected:
     {
         QTest::keyClicks(QApplication::focusWidget(), keys);
     }
+    // Clicks into the edit, selects its text and types over it, as a person does.
+    QLineEdit *typeOver(const char *editName, const QString &typed)
+    {
+        auto *edit = child<QLineEdit>(editName);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeIntoTheFocus(typed);
+        return edit;
+    }
     void startEditingTheDishName()
     {
         auto *name = child("DBEditGerichtName");
@@ -1011,10 +1020,7 @@ TEST_F(MainWindowMenuTest, ASaveRefusedForARowDeletedOrChangedElsewhereSaysWhich
         SCOPED_TRACE(c.name.toStdString());
         reportedErrors.clear();
         c.choose();
-        auto *edit = child<QLineEdit>(c.edit);
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        typeIntoTheFocus(c.typed);
+        QLineEdit *edit = typeOver(c.edit, c.typed);
         ASSERT_TRUE(window->session().bEdit);
         otherWorkstation().exec(c.otherWorkstation);
         const std::string stored = storedMenu();
@@ -1066,10 +1072,7 @@ TEST_F(MainWindowMenuTest, ASaveMeetingARowHeldElsewhereIsToldWithinSecondsAndCa
         SCOPED_TRACE(c.name.toStdString());
         reportedErrors.clear();
         c.choose();
-        auto *edit = child<QLineEdit>(c.edit);
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        typeIntoTheFocus(c.typed);
+        QLineEdit *edit = typeOver(c.edit, c.typed);
         const std::string stored = storedMenu();
         {
             THeldRow held(otherWorkstation(), c.hold);
