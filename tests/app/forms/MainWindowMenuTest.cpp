@@ -871,6 +871,69 @@ TEST_F(MainWindowMenuTest, SavedDishStaysCurrentWithItsOwnStar)
     }
 }
 
+// A value the edit refuses is told once for each click on "speichern": the edit keeps the focus
+// the click came for and what was typed, and nothing is saved. Escape gives the edit up.
+TEST_F(MainWindowMenuTest, AValueTheEditRefusesIsToldOncePerClickOnSave)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> choose;
+        const char *edit;
+        QString typed;
+        bool pasted; // holds characters that no key of the edit types
+        const char *save;
+        QString told;
+    };
+    const auto dish = [this] {
+        clickProvider(QStringLiteral("Pizzeria Napoli"));
+        clickDish(salami);
+    };
+    const QList<Case> cases = {
+        {"a price out of range", dish, "JvValidateEditGerichtPreis", QStringLiteral("12345"), false,
+         "ButtonGerichtSave",
+         QStringLiteral("Der Betrag muss zwischen -999,99 und 999,99 liegen.")},
+        {"a price that is no amount", dish, "JvValidateEditGerichtPreis", QStringLiteral("12-3"),
+         false, "ButtonGerichtSave", QStringLiteral("'12-3' ist kein gültiger Betrag.")},
+        {"a phone number with a blank", [this] { clickProvider(QStringLiteral("Lieferdienst")); },
+         "JvValidateEditAnbieterTel", QStringLiteral("0711 123"), true, "ButtonAnbieterSave",
+         QStringLiteral("'0711 123' enthält unzulässige Zeichen.")},
+    };
+    MessageBoxRecorder boxes;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.choose();
+        const std::string stored = storedMenu();
+        auto *edit = child<QLineEdit>(c.edit);
+        if (c.pasted) {
+            QGuiApplication::clipboard()->setText(c.typed);
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typeOver(c.edit, c.typed);
+        }
+        ASSERT_EQ(edit->text(), c.typed);
+        ASSERT_TRUE(window->session().bEdit);
+        for (const char *click : {"first click", "second click"}) {
+            SCOPED_TRACE(click);
+            reportedErrors.clear();
+            QTest::mouseClick(child(c.save), Qt::LeftButton);
+            ASSERT_EQ(reportedErrors.size(), 1) << reportedErrors.join(" || ").toStdString();
+            EXPECT_TRUE(reportedErrors.first().endsWith(QLatin1Char('|') + c.told))
+                << reportedErrors.first().toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), edit);
+            EXPECT_EQ(edit->text(), c.typed);
+            EXPECT_TRUE(window->session().bEdit);
+            EXPECT_EQ(storedMenu(), stored);
+        }
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_FALSE(window->session().bEdit);
+        EXPECT_EQ(storedMenu(), stored);
+    }
+    EXPECT_EQ(boxes.count(), 0);
+}
+
 // The minimum order can be edited exactly while "Kann liefern" is ticked: also after choosing a
 // provider without dishes, after "Änderungen verwerfen", for a new provider and after Escape,
 // which lands on FAVORITEN, whose box is locked. The click counts before the box writes it.
