@@ -8,6 +8,7 @@
 #include "app/forms/PageVote.h"
 #include "controls/DBDatePickerEdit.h"
 #include "controls/KolmButton.h"
+#include "controls/KolmDBMemo.h"
 #include "controls/KolmFixedStuff.h"
 #include "platform/forms/DBCtrlGrid.h"
 #include "platform/forms/MessageBox.h"
@@ -932,6 +933,46 @@ TEST_F(MainWindowMenuTest, AValueTheEditRefusesIsToldOncePerClickOnSave)
         EXPECT_EQ(storedMenu(), stored);
     }
     EXPECT_EQ(boxes.count(), 0);
+}
+
+// Tab in the description moves on to the price and Shift+Tab back, typing nothing and starting
+// no edit, as in the edits around it; Enter makes a new line. Told to want tabs, the description
+// takes Tab as text.
+TEST_F(MainWindowMenuTest, TabInTheDescriptionMovesTheFocusAndTypesNothing)
+{
+    auto *memo = child<TKolmDBMemo>("DBMemoGerichtBeschreibung");
+    QWidget *price = child("JvValidateEditGerichtPreis");
+    const auto tab = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    clickDish(salami);
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), memo);
+    const QString shown = memo->toPlainText();
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "editing" : "browsing");
+        if (editing) {
+            typeIntoTheFocus(QStringLiteral("X"));
+            tab(Qt::Key_Return);
+            typeIntoTheFocus(QStringLiteral("Y"));
+            ASSERT_EQ(memo->toPlainText().count(u'\n'), shown.count(u'\n') + 1);
+        }
+        const QString typed = memo->toPlainText();
+        tab(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), price);
+        tab(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), memo);
+        EXPECT_EQ(memo->toPlainText(), typed);
+        EXPECT_EQ(window->session().bEdit, editing);
+    }
+
+    memo->setWantTabs(true);
+    tab(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    EXPECT_TRUE(memo->toPlainText().contains(u'\t'));
+    tab(Qt::Key_Escape);
+    EXPECT_FALSE(window->session().bEdit);
+    EXPECT_EQ(memo->toPlainText(), shown);
 }
 
 // The minimum order can be edited exactly while "Kann liefern" is ticked: also after choosing a
