@@ -975,6 +975,75 @@ TEST_F(MainWindowMenuTest, TabInTheDescriptionMovesTheFocusAndTypesNothing)
     EXPECT_EQ(memo->toPlainText(), shown);
 }
 
+// An edit of the dish, given up with Escape or saved, leaves every control of the page as it
+// looked before, the description in FAVORITEN and on a dish among them.
+TEST_F(MainWindowMenuTest, AnEditEndedLeavesThePageLookingAsBefore)
+{
+    addFavourite(QStringLiteral("ABC"), tonno, 1, 1);
+    // The fill colour and the enabled state of each named control, in FAVORITEN and on a dish,
+    // with the focus in the lists.
+    const auto looks = [this] {
+        std::map<std::string, std::string> seen;
+        for (const QString &provider :
+             {QStringLiteral("FAVORITEN"), QStringLiteral("Pizzeria Napoli")}) {
+            clickProvider(provider);
+            if (provider != QStringLiteral("FAVORITEN"))
+                clickDish(salami);
+            for (const QWidget *control : window->PageKarte().findChildren<QWidget *>()) {
+                const QString name = control->objectName();
+                if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+                    continue;
+                seen[(provider + u' ' + name).toStdString()] =
+                    control->palette().color(QPalette::Base).name().toStdString() +
+                    (control->isEnabled() ? " enabled" : " disabled");
+            }
+        }
+        return seen;
+    };
+    const std::map<std::string, std::string> before = looks();
+    ASSERT_EQ(before.at("FAVORITEN DBMemoGerichtBeschreibung"), "#ffffff disabled");
+    ASSERT_EQ(before.at("Pizzeria Napoli DBMemoGerichtBeschreibung"), "#ffffff enabled");
+    const struct
+    {
+        const char *name;
+        std::function<void()> edit;
+        std::function<void()> end;
+    } roads[] = {
+        {"dish name given up with Escape", [this] { startEditingTheDishName(); },
+         [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"dish name saved", [this] { startEditingTheDishName(); },
+         [this] { QTest::mouseClick(child("ButtonGerichtSave"), Qt::LeftButton); }},
+        {"description given up with Escape",
+         [this] {
+             QTest::mouseClick(child<TKolmDBMemo>("DBMemoGerichtBeschreibung")->viewport(),
+                               Qt::LeftButton);
+             typeIntoTheFocus(QStringLiteral("X"));
+         },
+         [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"description saved",
+         [this] {
+             QTest::mouseClick(child<TKolmDBMemo>("DBMemoGerichtBeschreibung")->viewport(),
+                               Qt::LeftButton);
+             typeIntoTheFocus(QStringLiteral("X"));
+         },
+         [this] { QTest::mouseClick(child("ButtonGerichtSave"), Qt::LeftButton); }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        clickDish(salami);
+        road.edit();
+        ASSERT_TRUE(window->session().bEdit);
+        road.end();
+        ASSERT_FALSE(window->session().bEdit);
+        saveRendering(window->grab().toImage(),
+                      QStringLiteral("main-window-menu-after-%1.png")
+                          .arg(QString::fromLatin1(road.name).replace(u' ', u'-')));
+        const std::map<std::string, std::string> after = looks();
+        for (const auto &[control, look] : before)
+            EXPECT_EQ(after.at(control), look) << control;
+    }
+}
+
 // The minimum order can be edited exactly while "Kann liefern" is ticked: also after choosing a
 // provider without dishes, after "Änderungen verwerfen", for a new provider and after Escape,
 // which lands on FAVORITEN, whose box is locked. The click counts before the box writes it.
