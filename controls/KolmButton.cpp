@@ -383,19 +383,18 @@ void TKolmButton::leaveEvent(QEvent *event)
 
 void TKolmButton::mousePressEvent(QMouseEvent *event)
 {
+    if (!takeFocusForPress(*event))
+        return;
     FMouseDown = event->button() == Qt::LeftButton;
-    if (FMouseDown) {
-        setFocus(Qt::MouseFocusReason);
-        FMouseLoc = mlDown;
-    } else {
-        FMouseLoc = mlOver;
-    }
+    FMouseLoc = FMouseDown ? mlDown : mlOver;
     guarded(this, [this] { UpdateExclusive(); });
     forms::Button::mousePressEvent(event);
 }
 
 void TKolmButton::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (endsRefusedPress(*event))
+        return;
     const QPointer<TKolmButton> self(this);
     const bool left = event->button() == Qt::LeftButton;
     const bool inside = rect().contains(event->position().toPoint());

@@ -31,7 +31,7 @@ std::optional<bool> ModifiedByDataSetState(const db::DataLink &link);
 QString FieldShownText(const db::FieldDataLink &link, bool focused);
 
 // Which typed characters start editing: Backspace, paste (22), cut (24) and the characters from
-// 32 to 255; in a memo also Tab, line feed and Enter.
+// 32 to 255; in a memo also line feed, Enter and Tab (which reaches only a memo that wants tabs).
 enum class TEditingKeys
 {
     Line,

@@ -61,6 +61,11 @@ void TPageKarte::setUpControls()
     ui->PanelGerichtDetails->setColor(forms::clWhite);
     ui->JvValidateEditAnbieterTel->setDisplayFormat(TValidateFormat::CheckChars);
     ui->JvValidateEditAnbieterTel->setMaxLength(45);
+    // White, as their colour rules make them at the first change of the dish's state: until
+    // then the memo would show the read-only colour it is built with, and the combo box the
+    // desktop's colour, grey while disabled.
+    ui->DBMemoGerichtBeschreibung->setColor(forms::clWhite);
+    ui->JvDBComboBoxSchaerfe->setColor(forms::clWhite);
     // The memo, unlike the name edits, does not take its limit from the field by itself.
     ui->DBMemoGerichtBeschreibung->setMaxLength(
         m_dm.ClientDataSetGerichte.fieldByName(u"BESCHREIBUNG").size());

@@ -3,6 +3,8 @@
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/Form.h"
 
+#include <QMouseEvent>
+
 namespace forms {
 
 Button::Button(QWidget *parent) : QPushButton(parent)
@@ -14,6 +16,43 @@ Button::Button(QWidget *parent) : QPushButton(parent)
 void Button::setTabStop(bool tabStop)
 {
     setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void Button::mousePressEvent(QMouseEvent *event)
+{
+    if (takeFocusForPress(*event))
+        QPushButton::mousePressEvent(event);
+}
+
+void Button::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!endsRefusedPress(*event))
+        QPushButton::mouseReleaseEvent(event);
+}
+
+bool Button::takeFocusForPress(QMouseEvent &event)
+{
+    if (event.button() == Qt::LeftButton) {
+        // The person's press asked for the focus already by the click policy; asking again
+        // would make the control that refused report a second time.
+        const bool focusAsked = event.spontaneous() && (focusPolicy() & Qt::ClickFocus);
+        if (!focusAsked)
+            setFocus(Qt::MouseFocusReason);
+        m_pressRefused = window()->focusWidget() != this;
+    }
+    if (m_pressRefused)
+        event.accept();
+    return !m_pressRefused;
+}
+
+bool Button::endsRefusedPress(QMouseEvent &event)
+{
+    if (!m_pressRefused)
+        return false;
+    if (event.button() == Qt::LeftButton)
+        m_pressRefused = false;
+    event.accept();
+    return true;
 }
 
 void Button::Click()

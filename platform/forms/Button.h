@@ -28,8 +28,20 @@ public:
 signals:
     void OnClick();
 
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+    // A left press gives the button the focus. When the control that holds it keeps it (it
+    // refused to be left, for instance with a value it cannot write back and has just reported),
+    // the press and its release are no click: false, and the event is taken.
+    bool takeFocusForPress(QMouseEvent &event);
+    // True, taking the event, for any release while a refused press lasts.
+    bool endsRefusedPress(QMouseEvent &event);
+
 private:
     int m_modalResult = mrNone;
+    bool m_pressRefused = false;
 };
 
 } // namespace forms

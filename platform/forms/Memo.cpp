@@ -1,5 +1,6 @@
 #include "platform/forms/Memo.h"
 
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -8,6 +9,7 @@ namespace forms {
 Memo::Memo(QWidget *parent) : WinControl<Memo, QPlainTextEdit>(parent)
 {
     resize(185, 89);
+    setWantTabs(false);
     connect(this, &QPlainTextEdit::textChanged, this, &Memo::runChange);
 }
 
@@ -43,6 +45,12 @@ template <typename Input> void Memo::limited(Input input)
 
 void Memo::keyPressEvent(QKeyEvent *event)
 {
+    // Tab comes here when no other control takes the focus: it stays a focus key all the same.
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && !WantTabs() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        event->ignore();
+        return;
+    }
     limited([&] { WinControl::keyPressEvent(event); });
 }
 

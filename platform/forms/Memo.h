@@ -23,6 +23,11 @@ public:
     int MaxLength() const { return m_maxLength; }
     void setMaxLength(int length) { m_maxLength = qMax(0, length); }
 
+    // Whether Tab types a tab character. Off (the default), Tab and Shift+Tab move the focus to
+    // the next and previous control, as in the single-line edits; Enter still makes a new line.
+    bool WantTabs() const { return !tabChangesFocus(); }
+    void setWantTabs(bool wantTabs) { setTabChangesFocus(!wantTabs); }
+
 signals:
     void OnChange();
     void OnEnter();

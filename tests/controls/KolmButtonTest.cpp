@@ -404,3 +404,47 @@ TEST_F(KolmButtonFocusTest, theAcceleratorsClickHandlerMayDeleteTheButton)
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(window.findChild<TKolmButton *>(), nullptr);
 }
+
+// A press whose focus the edit keeps, as a control does that refuses to be left, clicks nothing
+// and asks for the focus once, whether it comes from the person or is sent by the program; once
+// the edit lets go, a press focuses and clicks.
+TEST_F(KolmButtonFocusTest, aPressWhoseFocusTheEditKeepsClicksNothing)
+{
+    bool refusing = true;
+    int asked = 0;
+    QObject::connect(qApp, &QApplication::focusChanged, button, [&](QWidget *old, QWidget *now) {
+        if (old != edit || now != button)
+            return;
+        ++asked;
+        if (refusing)
+            edit->setFocus();
+    });
+    const QPoint middle = button->rect().center();
+    const std::function<void()> presses[] = {
+        [&] { QTest::mouseClick(button, Qt::LeftButton, {}, middle); },
+        [&] {
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent event(type, middle, button->mapToGlobal(middle), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                  Qt::NoModifier);
+                QApplication::sendEvent(button, &event);
+            }
+        },
+    };
+    for (const auto &press : presses) {
+        edit->setFocus();
+        refusing = true;
+        asked = 0;
+        clicks = 0;
+        press();
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_FALSE(button->isDown());
+        refusing = false;
+        press();
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(asked, 2);
+        EXPECT_TRUE(button->hasFocus());
+    }
+}

@@ -8,6 +8,7 @@
 #include "app/forms/PageVote.h"
 #include "controls/DBDatePickerEdit.h"
 #include "controls/KolmButton.h"
+#include "controls/KolmDBMemo.h"
 #include "controls/KolmFixedStuff.h"
 #include "platform/forms/DBCtrlGrid.h"
 #include "platform/forms/MessageBox.h"
@@ -868,6 +869,178 @@ TEST_F(MainWindowMenuTest, SavedDishStaysCurrentWithItsOwnStar)
                 .at(0)
                 .toInteger());
         EXPECT_EQ(star(), starOf(false));
+    }
+}
+
+// A value the edit refuses is told once for each click on "speichern": the edit keeps the focus
+// the click came for and what was typed, and nothing is saved. Escape gives the edit up.
+TEST_F(MainWindowMenuTest, AValueTheEditRefusesIsToldOncePerClickOnSave)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> choose;
+        const char *edit;
+        QString typed;
+        bool pasted; // holds characters that no key of the edit types
+        const char *save;
+        QString told;
+    };
+    const auto dish = [this] {
+        clickProvider(QStringLiteral("Pizzeria Napoli"));
+        clickDish(salami);
+    };
+    const QList<Case> cases = {
+        {"a price out of range", dish, "JvValidateEditGerichtPreis", QStringLiteral("12345"), false,
+         "ButtonGerichtSave",
+         QStringLiteral("Der Betrag muss zwischen -999,99 und 999,99 liegen.")},
+        {"a price that is no amount", dish, "JvValidateEditGerichtPreis", QStringLiteral("12-3"),
+         false, "ButtonGerichtSave", QStringLiteral("'12-3' ist kein gültiger Betrag.")},
+        {"a phone number with a blank", [this] { clickProvider(QStringLiteral("Lieferdienst")); },
+         "JvValidateEditAnbieterTel", QStringLiteral("0711 123"), true, "ButtonAnbieterSave",
+         QStringLiteral("'0711 123' enthält unzulässige Zeichen.")},
+    };
+    MessageBoxRecorder boxes;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.choose();
+        const std::string stored = storedMenu();
+        auto *edit = child<QLineEdit>(c.edit);
+        if (c.pasted) {
+            QGuiApplication::clipboard()->setText(c.typed);
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typeOver(c.edit, c.typed);
+        }
+        ASSERT_EQ(edit->text(), c.typed);
+        ASSERT_TRUE(window->session().bEdit);
+        for (const char *click : {"first click", "second click"}) {
+            SCOPED_TRACE(click);
+            reportedErrors.clear();
+            QTest::mouseClick(child(c.save), Qt::LeftButton);
+            ASSERT_EQ(reportedErrors.size(), 1) << reportedErrors.join(" || ").toStdString();
+            EXPECT_TRUE(reportedErrors.first().endsWith(QLatin1Char('|') + c.told))
+                << reportedErrors.first().toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), edit);
+            EXPECT_EQ(edit->text(), c.typed);
+            EXPECT_TRUE(window->session().bEdit);
+            EXPECT_EQ(storedMenu(), stored);
+        }
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_FALSE(window->session().bEdit);
+        EXPECT_EQ(storedMenu(), stored);
+    }
+    EXPECT_EQ(boxes.count(), 0);
+}
+
+// Tab in the description moves on to the price and Shift+Tab back, typing nothing and starting
+// no edit, as in the edits around it; Enter makes a new line. Told to want tabs, the description
+// takes Tab as text.
+TEST_F(MainWindowMenuTest, TabInTheDescriptionMovesTheFocusAndTypesNothing)
+{
+    auto *memo = child<TKolmDBMemo>("DBMemoGerichtBeschreibung");
+    QWidget *price = child("JvValidateEditGerichtPreis");
+    const auto tab = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    clickDish(salami);
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), memo);
+    const QString shown = memo->toPlainText();
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "editing" : "browsing");
+        if (editing) {
+            typeIntoTheFocus(QStringLiteral("X"));
+            tab(Qt::Key_Return);
+            typeIntoTheFocus(QStringLiteral("Y"));
+            ASSERT_EQ(memo->toPlainText().count(u'\n'), shown.count(u'\n') + 1);
+        }
+        const QString typed = memo->toPlainText();
+        tab(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), price);
+        tab(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), memo);
+        EXPECT_EQ(memo->toPlainText(), typed);
+        EXPECT_EQ(window->session().bEdit, editing);
+    }
+
+    memo->setWantTabs(true);
+    tab(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    EXPECT_TRUE(memo->toPlainText().contains(u'\t'));
+    tab(Qt::Key_Escape);
+    EXPECT_FALSE(window->session().bEdit);
+    EXPECT_EQ(memo->toPlainText(), shown);
+}
+
+// An edit of the dish, given up with Escape or saved, leaves every control of the page as it
+// looked before, the description in FAVORITEN and on a dish among them.
+TEST_F(MainWindowMenuTest, AnEditEndedLeavesThePageLookingAsBefore)
+{
+    addFavourite(QStringLiteral("ABC"), tonno, 1, 1);
+    // The fill colour and the enabled state of each named control, in FAVORITEN and on a dish,
+    // with the focus in the lists.
+    const auto looks = [this] {
+        std::map<std::string, std::string> seen;
+        for (const QString &provider :
+             {QStringLiteral("FAVORITEN"), QStringLiteral("Pizzeria Napoli")}) {
+            clickProvider(provider);
+            if (provider != QStringLiteral("FAVORITEN"))
+                clickDish(salami);
+            for (const QWidget *control : window->PageKarte().findChildren<QWidget *>()) {
+                const QString name = control->objectName();
+                if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+                    continue;
+                seen[(provider + u' ' + name).toStdString()] =
+                    control->palette().color(QPalette::Base).name().toStdString() +
+                    (control->isEnabled() ? " enabled" : " disabled");
+            }
+        }
+        return seen;
+    };
+    const std::map<std::string, std::string> before = looks();
+    ASSERT_EQ(before.at("FAVORITEN DBMemoGerichtBeschreibung"), "#ffffff disabled");
+    ASSERT_EQ(before.at("Pizzeria Napoli DBMemoGerichtBeschreibung"), "#ffffff enabled");
+    const struct
+    {
+        const char *name;
+        std::function<void()> edit;
+        std::function<void()> end;
+    } roads[] = {
+        {"dish name given up with Escape", [this] { startEditingTheDishName(); },
+         [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"dish name saved", [this] { startEditingTheDishName(); },
+         [this] { QTest::mouseClick(child("ButtonGerichtSave"), Qt::LeftButton); }},
+        {"description given up with Escape",
+         [this] {
+             QTest::mouseClick(child<TKolmDBMemo>("DBMemoGerichtBeschreibung")->viewport(),
+                               Qt::LeftButton);
+             typeIntoTheFocus(QStringLiteral("X"));
+         },
+         [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"description saved",
+         [this] {
+             QTest::mouseClick(child<TKolmDBMemo>("DBMemoGerichtBeschreibung")->viewport(),
+                               Qt::LeftButton);
+             typeIntoTheFocus(QStringLiteral("X"));
+         },
+         [this] { QTest::mouseClick(child("ButtonGerichtSave"), Qt::LeftButton); }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        clickDish(salami);
+        road.edit();
+        ASSERT_TRUE(window->session().bEdit);
+        road.end();
+        ASSERT_FALSE(window->session().bEdit);
+        saveRendering(window->grab().toImage(),
+                      QStringLiteral("main-window-menu-after-%1.png")
+                          .arg(QString::fromLatin1(road.name).replace(u' ', u'-')));
+        const std::map<std::string, std::string> after = looks();
+        for (const auto &[control, look] : before)
+            EXPECT_EQ(after.at(control), look) << control;
     }
 }
 

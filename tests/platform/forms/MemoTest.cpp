@@ -51,3 +51,26 @@ TEST(MemoTest, MaxLengthNeverCutsTheProgramsText)
     type(memo, QStringLiteral("!"));
     EXPECT_EQ(memo.toPlainText(), QStringLiteral("lang genug!"));
 }
+
+// Without WantTabs, Tab never types, not even where no other control takes the focus, and no
+// handler sees it as a character; with it, Tab types a tab.
+TEST(MemoTest, TabTypesOnlyWhenTheMemoWantsTabs)
+{
+    forms::Memo memo;
+    memo.show();
+    memo.setFocus();
+    QString pressed;
+    QObject::connect(&memo, &forms::Memo::OnKeyPress, [&](QChar &key) { pressed += key; });
+    EXPECT_FALSE(memo.WantTabs());
+    for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+        QTest::keyClick(&memo, Qt::Key_Tab, modifiers);
+        QTest::keyClick(&memo, Qt::Key_Backtab, modifiers);
+    }
+    QTest::keyClick(&memo, Qt::Key_Return);
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("\n"));
+    EXPECT_EQ(pressed, QStringLiteral("\r"));
+
+    memo.setWantTabs(true);
+    QTest::keyClick(&memo, Qt::Key_Tab);
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("\n\t"));
+}
