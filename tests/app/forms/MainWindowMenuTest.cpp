@@ -845,9 +845,11 @@ TEST_F(MainWindowMenuTest, ASortChoiceTheSettingsFileCannotTakeAppliesAndIsRepor
                              EXPECT_EQ(shownDishes(), byPrice);
                          });
         EXPECT_TRUE(told.contains(file)) << told.toStdString();
+        // The file's sentence ends with one full stop, whether its reason brings one or not.
         EXPECT_TRUE(told.contains(QStringLiteral(
-            "Die Einstellung gilt bis zum Programmende, wird aber nicht gespeichert.")))
+            ".\nDie Einstellung gilt bis zum Programmende, wird aber nicht gespeichert.")))
             << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral(".."))) << told.toStdString();
         EXPECT_EQ(shownDishes(), byPrice);
         EXPECT_EQ(child<QLineEdit>("DBEditAnbieterName")->text(), "Pizzeria Napoli");
         saveRendering(window->grab().toImage(),
@@ -882,6 +884,9 @@ TEST_F(MainWindowMenuTest, ASettingsFileThatCannotBeReadIsReportedOnceAtStartUp)
     const QString told = answerTheBox([this] { loggedInMainWindow(QStringLiteral("xyz")); });
     EXPECT_TRUE(told.contains(file)) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("kann nicht gelesen werden"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral(".\nBis zum Programmende gelten die "
+                                             "Standardeinstellungen")))
+        << told.toStdString();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     auto *refresh = window->PageVote().findChild<QAbstractButton *>("DBCheckBoxIntervall");
     auto *interval = window->PageVote().findChild<QWidget *>("JvDBSpinEditIntervall");
