@@ -68,6 +68,17 @@ bool fbVeraltetBestaetigt()
     return forms::showMessageDialog(request) == forms::mrYes;
 }
 
+// The user, dish and change of a counter statement.
+std::function<void(db::Params &)> zaehlerWerte(const QString &sKuerzel, qint64 iGericht_ID,
+                                               qint64 iAenderung)
+{
+    return [=](db::Params &params) {
+        params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
+        params.byName(u"Kuerzel").setText(sKuerzel);
+        params.byName(u"AddZaehler").setInteger(iAenderung);
+    };
+}
+
 // Moves the user's counter for the dish by iAenderung where a counter row is; the rows moved.
 quint64 zaehlerAendern(TDataModuleMain &dm, const QString &sKuerzel, qint64 iGericht_ID,
                        qint64 iAenderung)
@@ -77,11 +88,7 @@ quint64 zaehlerAendern(TDataModuleMain &dm, const QString &sKuerzel, qint64 iGer
                         QStringLiteral(" + :AddZaehler WHERE Gerichte_ID = :Gerichte_ID AND "
                                        "Nutzer_Kuerzel = :Kuerzel ") +
                         nurEineZeile,
-                    [&](db::Params &params) {
-                        params.byName(u"Gerichte_ID").setInteger(iGericht_ID);
-                        params.byName(u"Kuerzel").setText(sKuerzel);
-                        params.byName(u"AddZaehler").setInteger(iAenderung);
-                    });
+                    zaehlerWerte(sKuerzel, iGericht_ID, iAenderung));
 }
 
 // Under the user's lock. The row may be gone since this workstation read its lists, and on a
@@ -89,11 +96,11 @@ quint64 zaehlerAendern(TDataModuleMain &dm, const QString &sKuerzel, qint64 iGer
 // so the counter is raised where a row still is, and a row is made where none is left.
 void zaehlerErhoehen(TDataModuleMain &dm, const QString &sKuerzel, int iGericht_ID, int iAnzahl)
 {
-    // The insert's parameters keep the values the update bound.
     if (zaehlerAendern(dm, sKuerzel, iGericht_ID, iAnzahl) == 0)
         execWith(dm.SQLQueryUniversal,
                  QStringLiteral(" INSERT INTO favoriten (Nutzer_Kuerzel,Gerichte_ID,Zaehler) "
-                                "VALUES (:Kuerzel, :Gerichte_ID, :AddZaehler)"));
+                                "VALUES (:Kuerzel, :Gerichte_ID, :AddZaehler)"),
+                 zaehlerWerte(sKuerzel, iGericht_ID, iAnzahl));
 }
 
 // The portions of the vote as stored now, its row locked until the transaction ends, so that no

@@ -1,6 +1,7 @@
 #include "app/core/UserIni.h"
 
 #include "base/Clipper.h"
+#include "base/ErrorReport.h"
 #include "platform/ini/IniFile.h"
 
 namespace {
@@ -73,6 +74,6 @@ void TUserIni::pMelden(const ini::EIniFileException &error, const QString &sFolg
         return;
     // Set before the box shows: the refresh ticks inside its loop and may read again.
     m_bGemeldet = true;
-    KolmMessageDlg(error.message() + u'\n' + sFolge, forms::mtWarning, {forms::mbOK}, 0, 0,
-                   QStringLiteral("Hinweis"));
+    KolmMessageDlg(ErrorReport::withFinalDot(error.message()) + u'\n' + sFolge, forms::mtWarning,
+                   {forms::mbOK}, 0, 0, QStringLiteral("Hinweis"));
 }

@@ -37,6 +37,8 @@ const QString sHilfe = QStringLiteral("/admin = Startet das Programm im Admin-Mo
 const QString sVerbindungWeg =
     QStringLiteral("Verbindung zum Server wurde unterbrochen. Das Programm wird nun beendet.");
 constexpr int lostConnectionExitCode = 1;
+// How long a window system takes at most to answer a take-back of a window command.
+constexpr qint64 takeBackAnswerMs = 250;
 
 } // namespace
 
@@ -316,17 +318,21 @@ void TFormMain::pWindowStateChanged()
         m_stateOutsideEdit = state;
         return;
     }
-    // Taking a command back is a state change too, and the window system may report the refused
-    // state once more after it. Every take-back aims at the one state the edit began with, so
-    // the window settles there instead of flipping between the two.
-    if (state != m_stateOutsideEdit)
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_session.bEdit)
-                    setWindowState(m_stateOutsideEdit);
-            },
-            Qt::QueuedConnection);
+    // The window system may answer a take-back by reporting the refused state once more. A
+    // report while the answer is awaited is that answer, not a new command: asking again on it
+    // would ask on every answer for as long as the edit lasts. Every take-back aims at the one
+    // state the edit began with, so the window settles there instead of flipping.
+    if (state == m_stateOutsideEdit || !m_takeBackPending.hasExpired())
+        return;
+    m_takeBackPending = QDeadlineTimer(QDeadlineTimer::Forever);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_session.bEdit)
+                setWindowState(m_stateOutsideEdit);
+            m_takeBackPending.setRemainingTime(takeBackAnswerMs);
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- closing ---------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/Form.h"
 
+#include <QDeadlineTimer>
 #include <QStringList>
 
 #include <exception>
@@ -117,7 +118,7 @@ private:
     // The close box or Alt+F4: ignored in edit mode, hides into the icon when it is active.
     bool fbCloseCommandHandled();
     bool fbPageShown(const QWidget *page) const;
-    // In edit mode, minimising, maximising and the like are taken back.
+    // In edit mode, minimising, maximising and the like are taken back, once per command.
     void pWindowStateChanged();
 
     std::unique_ptr<Ui::TFormMain> ui;
@@ -142,4 +143,6 @@ private:
     bool m_bCloseDecided = false;
     // The window's state as last set outside edit mode; edit mode keeps it.
     Qt::WindowStates m_stateOutsideEdit = Qt::WindowNoState;
+    // Until it expires, a take-back is pending: waiting to run, or its answer awaited.
+    QDeadlineTimer m_takeBackPending;
 };

@@ -8,10 +8,7 @@
 
 namespace camera {
 
-QtCameraBackend::QtCameraBackend(QObject *videoOutput)
-{
-    m_session.setVideoOutput(videoOutput);
-}
+QtCameraBackend::QtCameraBackend(QObject *videoOutput) : m_videoOutput(videoOutput) {}
 
 QtCameraBackend::~QtCameraBackend()
 {
@@ -47,7 +44,11 @@ void QtCameraBackend::start(int device, int format)
                              throw ECameraError(QStringLiteral("Kamerafehler: ") + text);
                          });
                      });
-    m_session.setCamera(m_camera.get());
+    if (!m_session) {
+        m_session = std::make_unique<QMediaCaptureSession>();
+        m_session->setVideoOutput(m_videoOutput);
+    }
+    m_session->setCamera(m_camera.get());
     m_camera->start();
 }
 
@@ -56,13 +57,13 @@ void QtCameraBackend::stop()
     if (!m_camera)
         return;
     m_camera->stop();
-    m_session.setCamera(nullptr);
+    m_session->setCamera(nullptr);
     m_camera.reset();
 }
 
 QImage QtCameraBackend::grabFrame()
 {
-    QVideoSink *sink = m_session.videoSink();
+    QVideoSink *sink = m_session ? m_session->videoSink() : nullptr;
     return sink ? sink->videoFrame().toImage() : QImage();
 }
 

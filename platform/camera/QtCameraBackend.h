@@ -11,6 +11,8 @@
 namespace camera {
 
 // The webcams through Qt Multimedia; the preview goes to a video output such as a QVideoWidget.
+// The capture session is made at the first start of a listed camera: making one builds the
+// media pipeline, which on a machine without a camera fails with warnings on stderr.
 class QtCameraBackend : public CameraBackend
 {
 public:
@@ -23,8 +25,9 @@ public:
     QImage grabFrame() override;
 
 private:
+    QObject *m_videoOutput;
     QList<QCameraDevice> m_devices;
-    QMediaCaptureSession m_session;
+    std::unique_ptr<QMediaCaptureSession> m_session;
     std::unique_ptr<QCamera> m_camera;
 };
 

@@ -66,6 +66,50 @@ private:
     int &m_count;
 };
 
+// A window system that answers every take-back of a window command by reporting the refused
+// state once more at once, and the state asked for only a moment later. Counts the take-backs.
+class ReReportingWindowSystem : public QObject
+{
+public:
+    ReReportingWindowSystem(QWidget &window, Qt::WindowStates editState)
+        : m_window(window), m_editState(editState)
+    {
+        m_window.installEventFilter(this);
+    }
+    ~ReReportingWindowSystem() override { m_window.removeEventFilter(this); }
+    int takeBacks() const { return m_takeBacks; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // A take-back is the program's own change to the edit's state; the platform's echoes of
+        // each change come spontaneously.
+        if (event->type() != QEvent::WindowStateChange || event->spontaneous() || m_reporting ||
+            state(m_window.windowState()) != m_editState)
+            return false;
+        ++m_takeBacks;
+        const Qt::WindowStates refused =
+            state(static_cast<QWindowStateChangeEvent *>(event)->oldState());
+        QTimer::singleShot(0, this, [this, refused] { report(refused); });
+        QTimer::singleShot(30, this, [this] { report(m_editState); });
+        return false;
+    }
+
+private:
+    static Qt::WindowStates state(Qt::WindowStates states) { return states & ~Qt::WindowActive; }
+    void report(Qt::WindowStates states)
+    {
+        m_reporting = true;
+        m_window.setWindowState(states);
+        m_reporting = false;
+    }
+
+    QWidget &m_window;
+    const Qt::WindowStates m_editState;
+    bool m_reporting = false;
+    int m_takeBacks = 0;
+};
+
 // The menu page inside the real main window: what the window does for it.
 class MainWindowMenuTest : public MainWindowFixture
 {
@@ -597,7 +641,7 @@ TEST_F(MainWindowMenuTest, AWindowCommandDuringAnEditIsRefusedAndTheWindowSettle
         c.command();
         QTest::qWait(100);
         const int settled = stateChanges;
-        QTest::qWait(300);
+        QTest::qWait(500);
         EXPECT_EQ(stateChanges, settled) << "the state flips on";
         EXPECT_EQ(window->windowState() & ~Qt::WindowActive, Qt::WindowNoState);
         EXPECT_TRUE(window->isVisible());
@@ -611,6 +655,47 @@ TEST_F(MainWindowMenuTest, AWindowCommandDuringAnEditIsRefusedAndTheWindowSettle
     window->SchliessenClick();
     EXPECT_EQ(boxes.count(), 1);
     EXPECT_FALSE(window->isVisible());
+}
+
+// A window system that answers each take-back with the refused state again is not asked again on
+// that answer: one take-back per command the person gave, also for a command given twice, and
+// the window ends in the state the edit began with.
+TEST_F(MainWindowMenuTest, AWindowSystemReReportingARefusedStateIsAskedOncePerCommand)
+{
+    startEditingTheDishName();
+    ReReportingWindowSystem windowSystem(*window, Qt::WindowNoState);
+    const struct
+    {
+        const char *name;
+        std::function<void()> command;
+    } commands[] = {
+        {"minimise", [this] { window->showMinimized(); }},
+        {"minimise again", [this] { window->showMinimized(); }},
+        {"maximise", [this] { window->showMaximized(); }},
+        {"full screen", [this] { window->showFullScreen(); }},
+    };
+    int given = 0;
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.name);
+        c.command();
+        ++given;
+        QTest::qWait(600);
+        EXPECT_EQ(windowSystem.takeBacks(), given);
+        EXPECT_EQ(window->windowState() & ~Qt::WindowActive, Qt::WindowNoState);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->session().bEdit);
+    }
+    // Reports that come before the take-back has run ask nothing more either.
+    window->showMaximized();
+    for (int i = 0; i < 3; ++i) {
+        QWindowStateChangeEvent again(Qt::WindowNoState);
+        QApplication::sendEvent(window.get(), &again);
+    }
+    QTest::qWait(600);
+    EXPECT_EQ(windowSystem.takeBacks(), given + 1);
+    EXPECT_EQ(window->windowState() & ~Qt::WindowActive, Qt::WindowNoState);
+    child<TKolmButton>("ButtonGerichtCancel")->Click();
+    EXPECT_FALSE(window->session().bEdit);
 }
 
 // What another workstation changed on the menu shows when the page is shown again or the focus
@@ -761,9 +846,11 @@ TEST_F(MainWindowMenuTest, ASortChoiceTheSettingsFileCannotTakeAppliesAndIsRepor
                              EXPECT_EQ(shownDishes(), byPrice);
                          });
         EXPECT_TRUE(told.contains(file)) << told.toStdString();
+        // The file's sentence ends with one full stop, whether its reason brings one or not.
         EXPECT_TRUE(told.contains(QStringLiteral(
-            "Die Einstellung gilt bis zum Programmende, wird aber nicht gespeichert.")))
+            ".\nDie Einstellung gilt bis zum Programmende, wird aber nicht gespeichert.")))
             << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral(".."))) << told.toStdString();
         EXPECT_EQ(shownDishes(), byPrice);
         EXPECT_EQ(child<QLineEdit>("DBEditAnbieterName")->text(), "Pizzeria Napoli");
         saveRendering(window->grab().toImage(),
@@ -798,6 +885,9 @@ TEST_F(MainWindowMenuTest, ASettingsFileThatCannotBeReadIsReportedOnceAtStartUp)
     const QString told = answerTheBox([this] { loggedInMainWindow(QStringLiteral("xyz")); });
     EXPECT_TRUE(told.contains(file)) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("kann nicht gelesen werden"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral(".\nBis zum Programmende gelten die "
+                                             "Standardeinstellungen")))
+        << told.toStdString();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     auto *refresh = window->PageVote().findChild<QAbstractButton *>("DBCheckBoxIntervall");
     auto *interval = window->PageVote().findChild<QWidget *>("JvDBSpinEditIntervall");

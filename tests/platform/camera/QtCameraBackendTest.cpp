@@ -14,3 +14,20 @@ TEST(QtCameraBackendTest, unknownDeviceIsRefusedAndNothingRunsBeforeAStart)
     EXPECT_THROW(backend.start(-1, 0), camera::ECameraError);
     backend.stop();
 }
+
+// No capture pipeline is built before a listed camera starts: without a camera, building one
+// fails and the media framework complains on stderr.
+TEST(QtCameraBackendTest, withoutAStartedCameraNoPipelineIsBuilt)
+{
+    QVideoSink output;
+    testing::internal::CaptureStderr();
+    {
+        camera::QtCameraBackend backend(&output);
+        const int count = int(backend.devices().size());
+        EXPECT_THROW(backend.start(count, 0), camera::ECameraError);
+        EXPECT_TRUE(backend.grabFrame().isNull());
+        backend.stop();
+    }
+    const std::string complaints = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(complaints.find("CRITICAL"), std::string::npos) << complaints;
+}

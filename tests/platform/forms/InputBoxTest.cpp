@@ -2,8 +2,15 @@
 #include "tests/support/InputBoxRecorder.h"
 #include "tests/support/ModalWindowAnswer.h"
 
+#include "tests/controls/WidgetRendering.h"
+
+#include <QDir>
+#include <QFontDatabase>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -80,4 +87,48 @@ TEST(InputBoxTest, theRealBoxShowsPromptAndValueAndGermanButtons)
             box.reject();
         });
     EXPECT_EQ(value, "mittag");
+}
+
+// The frame shows the whole caption (beside the window icon and the title bar's buttons) and the
+// prompt stands on one line; a caption too long for any screen is cut at two thirds of it.
+TEST(InputBoxTest, theRealBoxIsWideEnoughForItsCaptionAndPrompt)
+{
+    RealInputBox real;
+    const struct
+    {
+        const char *name;
+        QString caption;
+        QString prompt;
+        const char *png;
+    } cases[] = {
+        {"database name", QStringLiteral("Datenbankname eingeben"),
+         QStringLiteral("Bitte geben Sie den Datenbankname an"), "inputbox-database-name.png"},
+        {"endless caption", QStringLiteral("Datenbankname eingeben ").repeated(20),
+         QStringLiteral("Name:"), nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString value = QStringLiteral("zmb");
+        answerModalWindow<QInputDialog>(
+            [&] { InputQuery(c.caption, c.prompt, value); },
+            [&](QInputDialog &box) {
+                const int widest = box.screen()->availableGeometry().width() * 2 / 3;
+                const int titleBar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+                const int caption =
+                    QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont))
+                        .horizontalAdvance(c.caption) +
+                    3 * titleBar;
+                EXPECT_GE(box.width(), std::min(caption, widest));
+                EXPECT_LE(box.width(), widest);
+                const QLabel *prompt = box.findChild<QLabel *>();
+                ASSERT_NE(prompt, nullptr);
+                EXPECT_GE(prompt->width(), prompt->fontMetrics().horizontalAdvance(c.prompt));
+                if (c.png) {
+                    QDir().mkpath(QStringLiteral(ZMB_TEST_OUTPUT_DIR));
+                    EXPECT_TRUE(renderWidget(box).save(QStringLiteral(ZMB_TEST_OUTPUT_DIR "/") +
+                                                       QLatin1String(c.png)));
+                }
+                box.reject();
+            });
+    }
 }
