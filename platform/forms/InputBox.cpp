@@ -1,6 +1,7 @@
 #include "platform/forms/InputBox.h"
 
 #include "platform/forms/MessageDialog.h"
+#include "platform/forms/NormalCursor.h"
 
 #include <QInputDialog>
 
@@ -24,6 +25,7 @@ InputAnswer askUser(const InputRequest &request)
     box.setTextValue(request.value);
     box.setOkButtonText(QStringLiteral("OK"));
     box.setCancelButtonText(QStringLiteral("Abbrechen"));
+    const NormalCursor waitingForThePerson;
     const bool accepted = box.exec() == QDialog::Accepted;
     return {accepted, box.textValue()};
 }
