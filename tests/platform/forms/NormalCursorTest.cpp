@@ -6,11 +6,10 @@
 #include "platform/forms/OpenPictureDialog.h"
 #include "platform/report/PrintPreview.h"
 #include "tests/support/ModalWindowAnswer.h"
+#include "tests/support/OverrideCursor.h"
 #include "tests/support/RealMessageBoxes.h"
 
-#include <QCursor>
 #include <QDialog>
-#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -22,21 +21,15 @@ using namespace forms;
 
 namespace {
 
-std::optional<Qt::CursorShape> pointer()
-{
-    const QCursor *cursor = QGuiApplication::overrideCursor();
-    return cursor ? std::optional(cursor->shape()) : std::nullopt;
-}
-
 // The pointer as the steps leave it: at first, inside a busy phase and after it.
 std::vector<std::optional<Qt::CursorShape>> pointersAroundABusyPhase()
 {
-    std::vector<std::optional<Qt::CursorShape>> seen{pointer()};
+    std::vector<std::optional<Qt::CursorShape>> seen{overrideCursorShape()};
     {
         const BusyCursor busy;
-        seen.push_back(pointer());
+        seen.push_back(overrideCursorShape());
     }
-    seen.push_back(pointer());
+    seen.push_back(overrideCursorShape());
     return seen;
 }
 
@@ -46,7 +39,7 @@ TEST(NormalCursorTest, nestsWithTheHourglassAndChangesNothingOutsideABusyPhase)
 {
     {
         const NormalCursor waiting;
-        EXPECT_EQ(pointer(), std::nullopt) << "a window's own pointers stay";
+        EXPECT_EQ(overrideCursorShape(), std::nullopt) << "a window's own pointers stay";
     }
     {
         const BusyCursor busy;
@@ -56,9 +49,9 @@ TEST(NormalCursorTest, nestsWithTheHourglassAndChangesNothingOutsideABusyPhase)
                       (std::vector<std::optional<Qt::CursorShape>>{Qt::ArrowCursor, Qt::WaitCursor,
                                                                    Qt::ArrowCursor}));
         }
-        EXPECT_EQ(pointer(), Qt::WaitCursor);
+        EXPECT_EQ(overrideCursorShape(), Qt::WaitCursor);
     }
-    EXPECT_EQ(pointer(), std::nullopt);
+    EXPECT_EQ(overrideCursorShape(), std::nullopt);
 }
 
 // Each kind of window that waits for the person, opened while the hourglass shows: the pointer
@@ -92,11 +85,11 @@ TEST(NormalCursorTest, everyModalWindowOpenedWhileBusyShowsTheNormalPointer)
                 whileOpen = pointersAroundABusyPhase();
                 window.reject();
             });
-            EXPECT_EQ(pointer(), Qt::WaitCursor);
+            EXPECT_EQ(overrideCursorShape(), Qt::WaitCursor);
         }
         EXPECT_EQ(whileOpen, (std::vector<std::optional<Qt::CursorShape>>{
                                  Qt::ArrowCursor, Qt::WaitCursor, Qt::ArrowCursor}));
-        EXPECT_EQ(pointer(), std::nullopt);
+        EXPECT_EQ(overrideCursorShape(), std::nullopt);
     }
     setInputResponder(inputs);
 }
