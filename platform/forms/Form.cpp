@@ -2,6 +2,7 @@
 
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/KeyPhases.h"
+#include "platform/forms/NormalCursor.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -50,6 +51,7 @@ int Form::ShowModal()
     m_endPending = false;
     // exec() runs the form's loop one level above the caller's.
     m_modalLoopLevel = QThread::currentThread()->loopLevel() + 1;
+    const NormalCursor waitingForThePerson;
     const int result = exec();
     m_modalLoopLevel = 0;
     return result;

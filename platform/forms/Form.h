@@ -13,7 +13,8 @@ namespace forms {
 // ShowModal() returns the form's ModalResult. Setting a ModalResult other than mrNone while
 // the form is shown modally ends the modal loop once control returns to it, so a handler that
 // sets it may still change it back, and a message box the handler opens meanwhile is answered
-// with the form still on screen. Closing the form by its frame answers mrCancel.
+// with the form still on screen. Closing the form by its frame answers mrCancel. While it waits
+// for the person, the pointer is the normal one, also when it opens while the hourglass shows.
 //
 // Escape and Enter do nothing by themselves: each form decides in its key handlers. With
 // KeyPreview the handlers see every key pressed in the form's controls before the control does;

@@ -1,6 +1,7 @@
 #include "platform/forms/InputBox.h"
 
 #include "platform/forms/MessageDialog.h"
+#include "platform/forms/NormalCursor.h"
 
 #include <QFontDatabase>
 #include <QInputDialog>
@@ -50,6 +51,7 @@ InputAnswer askUser(const InputRequest &request)
     box.setCancelButtonText(QStringLiteral("Abbrechen"));
     // Not a minimum width: the box's layout sets its own minimum when it is shown.
     box.resize(widthForCaptionAndPrompt(box), box.sizeHint().height());
+    const NormalCursor waitingForThePerson;
     const bool accepted = box.exec() == QDialog::Accepted;
     return {accepted, box.textValue()};
 }

@@ -1,7 +1,8 @@
 #include "platform/forms/MessageBox.h"
 
+#include "platform/forms/NormalCursor.h"
+
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -72,14 +73,8 @@ QAbstractButton *MessageBox::buttonFor(TMsgDlgBtn button) const
 
 ModalResult MessageBox::run()
 {
-    // A box that comes while the hourglass shows (a message from inside a long operation) is
-    // answered with the normal pointer.
-    const bool busy = QGuiApplication::overrideCursor() != nullptr;
-    if (busy)
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const NormalCursor waitingForThePerson;
     exec();
-    if (busy)
-        QGuiApplication::restoreOverrideCursor();
     const auto pressed = m_kinds.constFind(clickedButton());
     return pressed == m_kinds.cend() ? mrCancel : modalResultOf(*pressed);
 }

@@ -19,8 +19,8 @@ public:
 
     QAbstractButton *buttonFor(TMsgDlgBtn button) const;
 
-    // Shows the box modally and answers with the modal result of the button pressed; closing it
-    // by its frame answers like Escape.
+    // Shows the box modally, with the normal pointer, and answers with the modal result of the
+    // button pressed; closing it by its frame answers like Escape.
     ModalResult run();
 
 protected:

@@ -1,5 +1,6 @@
 #include "platform/forms/OpenPictureDialog.h"
 
+#include "platform/forms/NormalCursor.h"
 #include "platform/graphics/PictureMemory.h"
 #include "platform/graphics/PictureReader.h"
 
@@ -66,6 +67,7 @@ bool OpenPictureDialog::Execute()
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilters(nameFiltersOf(Filter));
         addPreview(dialog);
+        const NormalCursor waitingForThePerson;
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().constFirst();
     }

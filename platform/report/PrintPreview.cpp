@@ -1,6 +1,7 @@
 #include "platform/report/PrintPreview.h"
 
 #include "platform/forms/ExceptionRouting.h"
+#include "platform/forms/NormalCursor.h"
 #include "platform/report/PagePainter.h"
 
 #include <QGuiApplication>
@@ -50,6 +51,7 @@ void showPrintPreview(const ReportDocument &document, const QString &title, QWid
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         dialog.setGeometry(screen->availableGeometry());
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    const forms::NormalCursor waitingForThePerson;
     dialog.exec();
 }
 

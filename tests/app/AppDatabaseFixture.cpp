@@ -37,11 +37,16 @@ std::unique_ptr<TDataModuleMain> AppDatabaseFixture::makeDataModule()
 {
     auto dm = std::make_unique<TDataModuleMain>(TIniPaths(programFile()));
     dm->setMainView(&view);
-    dm->setErrorReporter([this](const QString &lead, std::exception_ptr error) {
-        reportedErrors << lead + QStringLiteral("|") +
-                              diagnostics::describeException(error).message.value_or(QString());
-    });
+    dm->setErrorReporter(
+        [this](const QString &lead, std::exception_ptr error) { recordReport(lead, error); });
     return dm;
+}
+
+void AppDatabaseFixture::recordReport(const QString &lead, std::exception_ptr error)
+{
+    reportedErrors
+        << lead + QStringLiteral("|") +
+               diagnostics::describeException(std::move(error)).message.value_or(QString());
 }
 
 std::unique_ptr<TDataModuleMain> AppDatabaseFixture::connectedDataModule()

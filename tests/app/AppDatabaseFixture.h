@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 
+#include <exception>
 #include <memory>
 
 struct TConnectionValues;
@@ -52,6 +53,9 @@ protected:
 
     QString programFile() const;
     QString programDataFolder() const { return m_programData.path(); }
+
+    // Adds the report to reportedErrors.
+    void recordReport(const QString &lead, std::exception_ptr error);
 
     TRecordingMainView view;
     QStringList reportedErrors; // lead text and message of each reported error

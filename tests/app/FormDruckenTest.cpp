@@ -7,10 +7,10 @@
 #include "tests/app/PrintFixture.h"
 #include "tests/controls/WidgetRendering.h"
 #include "tests/support/MailClientStandIn.h"
+#include "tests/support/OverrideCursor.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -23,13 +23,6 @@ QString outputFile(const QString &name)
 {
     QDir().mkpath(QStringLiteral(ZMB_TEST_OUTPUT_DIR));
     return QStringLiteral(ZMB_TEST_OUTPUT_DIR "/") + name;
-}
-
-// The cursor the application shows over every window; nothing when none is set.
-std::optional<Qt::CursorShape> overrideCursorShape()
-{
-    const QCursor *cursor = QGuiApplication::overrideCursor();
-    return cursor ? std::optional(cursor->shape()) : std::nullopt;
 }
 
 QStringList itemsOf(const QComboBox &combo)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCursor>
 #include <QString>
 
 #include <chrono>
@@ -26,13 +25,14 @@ public:
     struct TWrite
     {
         std::chrono::milliseconds took{};
-        // Whether the program waited for the rows, and the cursor the person saw then.
+        // Whether the program waited for the rows.
         bool waited = false;
-        std::optional<Qt::CursorShape> cursorWhileWaiting;
         // The message of the error the write raised, if any.
         std::optional<QString> error;
     };
-    // Runs writing, in which the program meets the rows, and lets go after it.
+    // Runs writing, in which the program meets the rows, and lets go after it. The rows are
+    // watched from another thread, through the server only: what the person sees meanwhile is
+    // for the writing itself to note, on the program's thread.
     TWrite write(const std::function<void()> &writing);
 
 private:

@@ -1,13 +1,17 @@
 #include "app/core/TransactionRunner.h"
 #include "tests/app/HeldRow.h"
+#include "tests/app/LockWaits.h"
 #include "tests/app/VotingFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/OverrideCursor.h"
 
 #include "platform/db/DatabaseError.h"
 
 #include <functional>
 #include <future>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -27,18 +31,16 @@ protected:
     // Runs write while the other workstation holds a row in a transaction that it commits once
     // write waits for it a second time, after the server gave the first wait up (the program's
     // sessions wait a few seconds).
-    void whileARowIsHeld(TDataModuleMain &dm, const QString &hold,
-                         const std::function<void()> &write)
+    void whileARowIsHeld(const QString &hold, const std::function<void()> &write)
     {
         TKolmSQLConnection &b = otherWorkstation();
         b.S_StartTransaction();
         b.exec(hold);
-        const unsigned long session = dm.SQLConnectionZMB.sessionId();
         std::jthread holder([&] {
             // The server's list of transactions may still be the one read a moment ago, in the
             // test's previous case; it is read anew once not asked for a tenth of a second.
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            waitingTransaction(b, session, waitingTransaction(b, session));
+            TLockWaits::awaitWaitingTransaction(b, TLockWaits::awaitWaitingTransaction(b));
             b.S_Commit();
         });
         EXPECT_NO_THROW(write());
@@ -47,11 +49,9 @@ protected:
     // the rows of holdFirst and, once write waits for them, asks for the rows of askSecond,
     // which write holds: a real deadlock, in which the server gives the lighter write up.
     // Whether the other workstation's ask was refused.
-    bool otherWasRefusedInADeadlock(TDataModuleMain &dm, const QString &holdFirst,
-                                    const QString &askSecond, const db::Params &params,
-                                    const std::function<void()> &write)
+    bool otherWasRefusedInADeadlock(const QString &holdFirst, const QString &askSecond,
+                                    const db::Params &params, const std::function<void()> &write)
     {
-        const unsigned long session = dm.SQLConnectionZMB.sessionId();
         std::promise<void> holdsFirst;
         bool refused = false;
         TKolmSQLConnection &b = otherWorkstation();
@@ -65,7 +65,7 @@ protected:
                        vote);
             b.select(holdFirst, params);
             holdsFirst.set_value();
-            if (waitsForALock(b, session)) {
+            if (TLockWaits::awaitWaiter(b)) {
                 try {
                     b.select(askSecond, params);
                 } catch (const db::DatabaseError &) {
@@ -156,7 +156,7 @@ TEST_F(TransactionRunnerTest, VoteGivenUpInADeadlockIsPlacedAgainAndCountedOnce)
     const qint64 deadlocksBefore = deadlocksSoFar();
     MessageBoxRecorder boxes;
     const bool otherRefused = otherWasRefusedInADeadlock(
-        *dm, QStringLiteral("SELECT ID FROM favoriten WHERE Nutzer_Kuerzel = 'ABC' FOR UPDATE"),
+        QStringLiteral("SELECT ID FROM favoriten WHERE Nutzer_Kuerzel = 'ABC' FOR UPDATE"),
         QStringLiteral("SELECT Kuerzel FROM nutzer WHERE Kuerzel = 'ABC' FOR UPDATE"), {},
         [&] { dm->pVoten(QStringLiteral("ABC"), QString(), pizza, 3); });
     EXPECT_FALSE(otherRefused);
@@ -193,7 +193,7 @@ TEST_F(TransactionRunnerTest, DishSavingGivenUpInADeadlockIsAppliedAgain)
     MessageBoxRecorder boxes;
     bool saved = false;
     const bool otherRefused = otherWasRefusedInADeadlock(
-        *dm, QStringLiteral("SELECT ID FROM gerichte WHERE ID = :Zweites FOR UPDATE"),
+        QStringLiteral("SELECT ID FROM gerichte WHERE ID = :Zweites FOR UPDATE"),
         QStringLiteral("SELECT ID FROM gerichte WHERE ID = :Erstes FOR UPDATE"), dishes, [&] {
             try {
                 saved = dm->fbGerichtSpeichern();
@@ -218,10 +218,10 @@ TEST_F(TransactionRunnerTest, DishSavingGivenUpInADeadlockIsAppliedAgain)
 TEST_F(TransactionRunnerTest, TheClosingWriteIsRunAgainAfterALockWaitTimeout)
 {
     auto dm = openedDataModule(QStringLiteral("ABC"));
-    whileARowIsHeld(
-        *dm, QStringLiteral("SELECT Kuerzel FROM nutzer WHERE Kuerzel = 'ABC' FOR UPDATE"), [&] {
-            dm->pAnwendungschliessen({800, 1300, 9, true});
-        });
+    whileARowIsHeld(QStringLiteral("SELECT Kuerzel FROM nutzer WHERE Kuerzel = 'ABC' FOR UPDATE"),
+                    [&] {
+                        dm->pAnwendungschliessen({800, 1300, 9, true});
+                    });
     EXPECT_EQ(value(QStringLiteral("SELECT CONCAT_WS(' ', Fenster_Hoehe, Fenster_Breite, "
                                    "Intervall, Aktualisierung) FROM nutzer"))
                   .toText(),
@@ -231,7 +231,7 @@ TEST_F(TransactionRunnerTest, TheClosingWriteIsRunAgainAfterALockWaitTimeout)
 TEST_F(TransactionRunnerTest, TheNewUsersRowIsMadeAgainAfterALockWaitTimeout)
 {
     auto dm = connectedDataModule();
-    whileARowIsHeld(*dm, QStringLiteral("INSERT INTO nutzer (Kuerzel) VALUES ('ABC')"),
+    whileARowIsHeld(QStringLiteral("INSERT INTO nutzer (Kuerzel) VALUES ('ABC')"),
                     [&] { dm->pLogin(QStringLiteral("ABC")); });
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM nutzer")).toInteger(), 1);
     EXPECT_EQ(dm->ClientDataSetNutzer.fieldByName(u"Kuerzel").text(), QStringLiteral("ABC"));
@@ -271,7 +271,7 @@ TEST_F(TransactionRunnerTest, SavingsGivenUpForALockWaitAreAppliedAgain)
         c.dataSet.edit();
         c.dataSet.fieldByName(c.field).setText(c.typed);
         bool saved = false;
-        whileARowIsHeld(*dm, c.hold, [&] { saved = c.save(); });
+        whileARowIsHeld(c.hold, [&] { saved = c.save(); });
         EXPECT_TRUE(saved);
         EXPECT_EQ(value(c.stored).toText(), c.typed);
         EXPECT_EQ(c.dataSet.changeCount(), 0);
@@ -280,10 +280,32 @@ TEST_F(TransactionRunnerTest, SavingsGivenUpForALockWaitAreAppliedAgain)
     EXPECT_TRUE(reportedErrors.isEmpty());
 }
 
+// Each attempt of the work, as it meets a row another workstation holds and waits for it, runs
+// under the hourglass; once the runner has given up, the pointer is as it was.
+TEST_F(TransactionRunnerTest, TheHourglassShowsWhileTheWorkWaitsForARowHeldElsewhere)
+{
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    THeldRow held(otherWorkstation(),
+                  QStringLiteral("SELECT Kuerzel FROM nutzer WHERE Kuerzel = 'ABC' FOR UPDATE"));
+    std::vector<std::optional<Qt::CursorShape>> atTheRow;
+    const THeldRow::TWrite written = held.write([&] {
+        TTransactionRunner::pRunAlone(dm->SQLConnectionZMB, [&] {
+            atTheRow.push_back(overrideCursorShape());
+            dm->SQLConnectionZMB.exec(
+                QStringLiteral("UPDATE nutzer SET Intervall = 9 WHERE Kuerzel = 'ABC'"));
+        });
+    });
+    EXPECT_TRUE(written.waited);
+    EXPECT_TRUE(written.error.has_value());
+    EXPECT_EQ(atTheRow, std::vector<std::optional<Qt::CursorShape>>(
+                            TTransactionRunner::maxLockWaits, Qt::WaitCursor));
+    EXPECT_EQ(overrideCursorShape(), std::nullopt);
+}
+
 // Another workstation holds the row in a transaction it keeps open, as a person's database tool
-// may for minutes: every writer gives up within seconds, with the hourglass meanwhile, stores
-// nothing, and its error, which the error report shows, says so in German. A session opened
-// anew after a lost one waits just as briefly.
+// may for minutes: every writer gives up within seconds, stores nothing, and its error, which
+// the error report shows, says so in German. A session opened anew after a lost one waits just
+// as briefly.
 TEST_F(TransactionRunnerTest, EveryWriterMeetingARowHeldElsewhereGivesUpWithinSeconds)
 {
     const int vote = addVote(QStringLiteral("XYZ"), pasta, 1, QStringLiteral("ohne Oliven"));
@@ -343,7 +365,6 @@ TEST_F(TransactionRunnerTest, EveryWriterMeetingARowHeldElsewhereGivesUpWithinSe
         THeldRow held(otherWorkstation(), c.hold);
         const THeldRow::TWrite written = held.write(c.write);
         EXPECT_TRUE(written.waited);
-        EXPECT_EQ(written.cursorWhileWaiting, Qt::WaitCursor);
         EXPECT_LT(written.took, std::chrono::seconds(10));
         if (c.toldInGerman) {
             EXPECT_TRUE(written.error && written.error->startsWith(QStringLiteral(

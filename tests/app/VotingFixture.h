@@ -4,11 +4,7 @@
 #include "tests/app/AppDatabaseFixture.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QList>
-
-#include <chrono>
-#include <thread>
 
 // A provider with two dishes, and ways to arrange and read votes and counters as the database
 // holds them, through the other workstation's connection.
@@ -96,32 +92,6 @@ protected:
     qint64 maxVoteID()
     {
         return value(QStringLiteral("SELECT IFNULL(MAX(ID), 0) FROM vote")).toInteger();
-    }
-
-    // The transaction in which the session waits for a row lock, other than the one named
-    // (ten seconds at most; empty when it waits in none). The server reads its list of
-    // transactions anew only when it was not asked for within the last tenth of a second.
-    static QString waitingTransaction(TKolmSQLConnection &connection, unsigned long session,
-                                      const QString &other = QString())
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 10000) {
-            for (const auto &row :
-                 connection
-                     .select(QStringLiteral("SELECT trx_state, trx_mysql_thread_id, trx_id FROM "
-                                            "information_schema.INNODB_TRX"))
-                     .rows)
-                if (row.at(0).toText() == QStringLiteral("LOCK WAIT") &&
-                    row.at(1).toInteger() == qint64(session) && row.at(2).toText() != other)
-                    return row.at(2).toText();
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        }
-        return QString();
-    }
-    static bool waitsForALock(TKolmSQLConnection &connection, unsigned long session)
-    {
-        return !waitingTransaction(connection, session).isEmpty();
     }
 
     // Moves the data module's list to the vote of that ID.

@@ -1,3 +1,4 @@
+#include "tests/app/LockWaits.h"
 #include "tests/app/VotingFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 
@@ -335,9 +336,8 @@ TEST_F(VotingTest, AVoteWhoseCounterRowGoesMeanwhileStartsANewCounter)
     TKolmSQLConnection &b = otherWorkstation();
     b.S_StartTransaction();
     b.exec("DELETE FROM favoriten WHERE Nutzer_Kuerzel = 'ABC'");
-    const unsigned long voting = dm->SQLConnectionZMB.sessionId();
     std::jthread other([&] {
-        waitsForALock(b, voting);
+        TLockWaits::awaitWaiter(b);
         b.S_Commit();
     });
     dm->pVoten("ABC", "", pizza, 3);
@@ -365,7 +365,7 @@ TEST_F(VotingTest, LoeschenAndDeletingAVoteWaitForTheUsersLock)
         b.exec("SELECT Kuerzel FROM nutzer WHERE Kuerzel = 'ABC' FOR UPDATE");
         bool waited = false;
         std::jthread other([&] {
-            waited = waitsForALock(b, dm->SQLConnectionZMB.sessionId());
+            waited = TLockWaits::awaitWaiter(b);
             b.S_Commit();
         });
         write(*dm);

@@ -1,3 +1,4 @@
+#include "tests/app/LockWaits.h"
 #include "tests/cluster/ClusterFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 
@@ -34,14 +35,13 @@ TEST_F(ClusterVotingTest, AVoteThatLosesAConflictWithAnotherNodeIsPlacedAgainAnd
     const qint64 conflictsBefore =
         statusValue(*holder, QStringLiteral("wsrep_local_cert_failures")) +
         statusValue(*holder, QStringLiteral("wsrep_local_bf_aborts"));
-    const unsigned long voting = dm->SQLConnectionZMB.sessionId();
 
     holder->startTransaction(db::IsolationLevel::ReadCommitted);
     holder->select(QStringLiteral("SELECT ID FROM favoriten WHERE Nutzer_Kuerzel = 'ABC' FOR "
                                   "UPDATE"));
     bool voteWaited = false;
     std::thread otherNode([&] {
-        voteWaited = waitsForALock(*holder, voting);
+        voteWaited = TLockWaits::awaitWaiter(*holder);
         node2->exec(QStringLiteral("UPDATE favoriten SET Zaehler = Zaehler + 10 WHERE "
                                    "Nutzer_Kuerzel = 'ABC'"));
         try {

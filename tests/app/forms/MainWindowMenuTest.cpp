@@ -6,6 +6,8 @@
 #include "app/forms/PageKarte.h"
 #include "app/forms/PageStatistik.h"
 #include "app/forms/PageVote.h"
+#include "base/ClipperSQL.h"
+#include "base/ErrorBoxDlg.h"
 #include "controls/DBDatePickerEdit.h"
 #include "controls/KolmButton.h"
 #include "controls/KolmDBMemo.h"
@@ -19,6 +21,7 @@
 #include "tests/controls/CalendarTesting.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalWindowAnswer.h"
+#include "tests/support/OverrideCursor.h"
 #include "tests/support/RealMessageBoxes.h"
 
 #include <QAbstractItemView>
@@ -32,14 +35,17 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -362,8 +368,51 @@ protected:
                            .toStdString()] = entry->isEnabled() ? "enabled" : "disabled";
         return states;
     }
+    // From here on the data module's reports show in the real report window as well, as in the
+    // program; the window's log goes to a folder of the test's own.
+    void reportInTheRealWindow()
+    {
+        ASSERT_TRUE(m_logFolder.isValid());
+        QDir::setCurrent(m_logFolder.path());
+        dm->setErrorReporter([this](const QString &lead, std::exception_ptr error) {
+            recordReport(lead, error);
+            S_ErrorBoxSQL(lead, std::move(error), true);
+        });
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(m_previousFolder);
+        TErrorBoxDialog::RsErrorMessage.clear();
+        MainWindowFixture::TearDown();
+    }
+    struct ReportSeen
+    {
+        QString text;
+        std::optional<Qt::CursorShape> pointer; // while the report waited for the person
+    };
+    // Runs `opening`, which shows the real report window, and answers it with OK as a person
+    // does once its details are built.
+    static ReportSeen answerTheReport(const std::function<void()> &opening)
+    {
+        ReportSeen seen;
+        answerModalWindow<TErrorBoxDialog>(
+            opening,
+            [&seen](TErrorBoxDialog &report) {
+                seen = {report.ReportAsText(), overrideCursorShape()};
+                QTest::mouseClick(report.findChild<QWidget *>(QStringLiteral("OkBtn")),
+                                  Qt::LeftButton);
+            },
+            [](TErrorBoxDialog &report) {
+                return report.ReportAsText().contains(QLatin1String("List of loaded modules:"));
+            });
+        return seen;
+    }
 
     int margherita = 0, salami = 0, tonno = 0;
+
+private:
+    QTemporaryDir m_logFolder;
+    const QString m_previousFolder = QDir::currentPath();
 };
 
 // Counts the times the dialog opens and leaves it each time with a key, as a person would:
@@ -1303,9 +1352,9 @@ TEST_F(MainWindowMenuTest, ASaveRefusedForARowDeletedOrChangedElsewhereSaysWhich
     EXPECT_EQ(boxes.count(), 0);
 }
 
-// Another workstation holds the row in a transaction it keeps open. "speichern" shows the
-// hourglass and says within seconds, once, that the row is held and nothing was saved; what was
-// typed stays, and once the row is free the same button saves it.
+// Another workstation holds the row in a transaction it keeps open. "speichern" says within
+// seconds, once, that the row is held and nothing was saved; what was typed stays, and once the
+// row is free the same button saves it.
 TEST_F(MainWindowMenuTest, ASaveMeetingARowHeldElsewhereIsToldWithinSecondsAndCanBeRepeated)
 {
     struct Case
@@ -1342,7 +1391,6 @@ TEST_F(MainWindowMenuTest, ASaveMeetingARowHeldElsewhereIsToldWithinSecondsAndCa
             const THeldRow::TWrite written =
                 held.write([&] { QTest::mouseClick(child(c.save), Qt::LeftButton); });
             EXPECT_TRUE(written.waited);
-            EXPECT_EQ(written.cursorWhileWaiting, Qt::WaitCursor);
             EXPECT_LT(written.took, std::chrono::seconds(10));
         }
         ASSERT_EQ(reportedErrors.size(), 1);
@@ -1362,6 +1410,66 @@ TEST_F(MainWindowMenuTest, ASaveMeetingARowHeldElsewhereIsToldWithinSecondsAndCa
         EXPECT_EQ(otherWorkstation().select(c.saved).rows.at(0).at(0).toInteger(), 1);
     }
     EXPECT_EQ(boxes.count(), 0);
+}
+
+// A dish's save is refused while it is written (the dish deleted meanwhile, a name the database
+// cannot hold), or given up after it (the dish held elsewhere): its report comes in the real
+// report window, once, and waits for the person with the normal pointer, not the hourglass of the
+// save; nothing is stored.
+TEST_F(MainWindowMenuTest, TheReportOfARefusedSaveWaitsForThePersonWithTheNormalPointer)
+{
+    struct Case
+    {
+        QString name;
+        qint64 dish;
+        const char *edit;
+        QString typed;
+        QString character;        // then typed by one key, as an emoji is
+        QString otherWorkstation; // a change made before "speichern"
+        QString hold;             // a row held while "speichern" writes
+        QString told;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("dish deleted"), salami, "JvValidateEditGerichtPreis", QStringLiteral("9"),
+         QString(), QStringLiteral("DELETE FROM gerichte WHERE ID = %1").arg(salami), QString(),
+         QStringLiteral("Das Gericht wurde inzwischen gelöscht.")},
+        {QStringLiteral("emoji"), tonno, "DBEditGerichtName", QStringLiteral("Tonno "),
+         QStringLiteral("🌶"), QString(), QString(),
+         QStringLiteral("Der Text enthält Zeichen, die die Datenbank nicht speichern kann")},
+        {QStringLiteral("dish held elsewhere"), margherita, "JvValidateEditGerichtPreis",
+         QStringLiteral("9"), QString(), QString(),
+         QStringLiteral("SELECT ID FROM gerichte WHERE ID = %1 FOR UPDATE").arg(margherita),
+         QStringLiteral("Der Datensatz ist gerade von einem anderen Benutzer gesperrt.")},
+    };
+    const auto save = [this] { QTest::mouseClick(child("ButtonGerichtSave"), Qt::LeftButton); };
+    reportInTheRealWindow();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        reportedErrors.clear();
+        clickDish(c.dish);
+        typeOver(c.edit, c.typed);
+        if (!c.character.isEmpty())
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                                c.character, Qt::NoModifier);
+        ASSERT_TRUE(window->session().bEdit);
+        if (!c.otherWorkstation.isEmpty())
+            otherWorkstation().exec(c.otherWorkstation);
+        const std::string stored = storedMenu();
+        const ReportSeen report = answerTheReport([&] {
+            if (c.hold.isEmpty())
+                save();
+            else
+                EXPECT_TRUE(THeldRow(otherWorkstation(), c.hold).write(save).waited);
+        });
+        EXPECT_TRUE(report.text.startsWith(c.told)) << report.text.toStdString();
+        EXPECT_NE(report.pointer, Qt::WaitCursor);
+        EXPECT_EQ(reportedErrors.size(), 1);
+        EXPECT_EQ(storedMenu(), stored);
+        // The report has no owner: without a window manager nobody gives the focus back.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::mouseClick(child("ButtonGerichtCancel"), Qt::LeftButton);
+    }
 }
 
 // Another workstation deletes the dish while the vote dialog is open: the refused vote is
