@@ -16,31 +16,48 @@ bool askYesNo(const QString &sText, const QString &sCaption)
                                        forms::mbNo, sCaption) == forms::mrYes;
 }
 
-// The votes question of a provider deletion; true when there are none or the user agrees.
-bool anbieterVotesBestaetigt(int iVotes)
+// The votes question of a provider deletion, led by sVorweg; true when there are none or the
+// user agrees.
+bool anbieterVotesBestaetigt(int iVotes, const QString &sVorweg)
 {
     if (iVotes == 1)
-        return askYesNo(QStringLiteral("Ein Gericht des Anbieters wurde gevoted. Möchten Sie den "
-                                       "Anbieter dennoch mitsamt dem Vote löschen?"),
+        return askYesNo(sVorweg + QStringLiteral("Ein Gericht des Anbieters wurde gevoted. Möchten "
+                                                 "Sie den Anbieter dennoch mitsamt dem Vote "
+                                                 "löschen?"),
                         anbieterLoeschen);
     if (iVotes > 1)
-        return askYesNo(QStringLiteral("Mehrere Gerichte des Anbieters wurden gevoted. Möchten "
-                                       "Sie den Anbieter dennoch mitsamt den Votes löschen?"),
+        return askYesNo(sVorweg + QStringLiteral("Mehrere Gerichte des Anbieters wurden gevoted. "
+                                                 "Möchten Sie den Anbieter dennoch mitsamt den "
+                                                 "Votes löschen?"),
                         anbieterLoeschen);
     return true;
 }
 
-bool gerichtVotesBestaetigt(int iVotes)
+bool gerichtVotesBestaetigt(int iVotes, const QString &sVorweg)
 {
     if (iVotes == 1)
-        return askYesNo(QStringLiteral("Das zu löschende Gericht wurde gevoted. Möchten Sie das "
-                                       "Gericht dennoch mitsamt dem Vote löschen?"),
+        return askYesNo(sVorweg + QStringLiteral("Das zu löschende Gericht wurde gevoted. Möchten "
+                                                 "Sie das Gericht dennoch mitsamt dem Vote "
+                                                 "löschen?"),
                         gerichtLoeschen);
     if (iVotes > 1)
-        return askYesNo(QStringLiteral("Das zu löschende Gericht wurde mehrmals gevoted. Möchten "
-                                       "Sie das Gericht dennoch mitsamt den Votes löschen?"),
+        return askYesNo(sVorweg +
+                            QStringLiteral("Das zu löschende Gericht wurde mehrmals gevoted. "
+                                           "Möchten Sie das Gericht dennoch mitsamt den Votes "
+                                           "löschen?"),
                         gerichtLoeschen);
     return true;
+}
+
+// Put in front of a votes question asked again: without it the question reads as before, and
+// the user could not tell that the deletion now takes other votes than those agreed to.
+QString fsVotesInzwischen(int iZugestimmt, int iVotes)
+{
+    const QString sJetzt = iVotes == 1 ? QStringLiteral("jetzt ist es 1 Vote.")
+                                       : QStringLiteral("jetzt sind es %1 Votes.").arg(iVotes);
+    return (iVotes > iZugestimmt ? QStringLiteral("Inzwischen wurde weiter gevoted, ")
+                                 : QStringLiteral("Inzwischen wurden Votes gelöscht, ")) +
+           sJetzt + u'\n';
 }
 
 // The rows of each table that hang on a provider (or are the provider).
@@ -92,7 +109,7 @@ struct TKaskade
     QStringList tabellen;
     std::function<int(const QString &)> fiZaehlen;
     std::function<bool(const QString &, int)> fbLoeschen;
-    bool (*fbVotesBestaetigt)(int);
+    bool (*fbVotesBestaetigt)(int iVotes, const QString &sVorweg);
     QString sCaption;
     QString sNichtGeloescht;
 };
@@ -159,7 +176,9 @@ TLoeschung loeschen(TDataModuleMain &dm, const TKaskade &kaskade)
                     QStringLiteral("Die Daten wurden währenddessen an einem anderen Arbeitsplatz "
                                    "geändert."),
                     nullptr};
-        if (!kaskade.fbVotesBestaetigt(iVotes))
+        const QString sVorweg =
+            iZugestimmt > 0 ? fsVotesInzwischen(iZugestimmt, iVotes) : QString();
+        if (!kaskade.fbVotesBestaetigt(iVotes, sVorweg))
             return {};
         iZugestimmt = iVotes;
     }

@@ -429,6 +429,12 @@ void TFormMain::pHandleException(std::exception_ptr E, QObject *Sender)
             qApp, [] { QCoreApplication::exit(lostConnectionExitCode); }, Qt::QueuedConnection);
         return;
     }
+    if (TNotReadyNotice::fbNichtBereit(E, m_dm.SQLConnectionZMB)) {
+        // The refresh goes on quietly and shows the list again once the node is ready.
+        if (m_session.nichtBereit.fbMelden())
+            m_dm.pReportError(TNotReadyNotice::fsMeldung(), std::move(E));
+        return;
+    }
     const QString sSender = Sender ? Sender->objectName() : QString();
     m_dm.pReportError(QStringLiteral("[") + sClass + QStringLiteral(" in ") + sSender +
                           QStringLiteral(" ]"),

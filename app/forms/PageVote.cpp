@@ -3,6 +3,7 @@
 #include "ui_PageVote.h"
 
 #include "app/core/DMMain.h"
+#include "app/core/Session.h"
 #include "platform/forms/Color.h"
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/Font.h"
@@ -48,8 +49,8 @@ QPixmap emptyIcon()
 
 } // namespace
 
-TPageVote::TPageVote(TDataModuleMain &dm, TSession &, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TPageVote>()), m_dm(dm),
+TPageVote::TPageVote(TDataModuleMain &dm, TSession &session, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TPageVote>()), m_dm(dm), m_session(session),
       m_popupMenuVote(new QMenu(this)),
       m_imageListTabellenIcon(new forms::ImageList(iconSize, iconSize, this))
 {
@@ -178,6 +179,7 @@ void TPageVote::pGridFill()
     grid.setCells(1, 0, QStringLiteral("Kürzel"));
     grid.setCells(2, 0, QStringLiteral("Preis"));
     const QList<TDataModuleMain::TAbrechnungZeile> zeilen = m_dm.fAbrechnung();
+    m_session.nichtBereit.pBereit();
     grid.setRowCount(int(zeilen.size()) + 1);
     for (int i = 0; i < zeilen.size(); ++i) {
         grid.setCells(0, i + 1, zeilen[i].Anbieter);

@@ -32,6 +32,7 @@ public:
     ~TPageVote() override;
 
     // Refills the settlement from the database; its first row becomes current when it has one.
+    // A node that answers it is ready.
     void pGridFill();
     // Shows the interval controls and switches the refresh on when bEnabled; switching off is
     // left to the next tick.
@@ -79,6 +80,7 @@ private:
 
     std::unique_ptr<Ui::TPageVote> ui;
     TDataModuleMain &m_dm;
+    TSession &m_session;
     QTimer m_timer;
     QMenu *m_popupMenuVote;
     forms::ImageList *m_imageListTabellenIcon;

@@ -255,4 +255,24 @@ unsigned long Connection::sessionId() const
     return m_mysql ? mysql_thread_id(m_mysql) : 0;
 }
 
+bool Connection::isNodeNotReady()
+{
+    if (!isOpen())
+        return false;
+    try {
+        // A server outside a cluster names no provider and says it is not ready all the same.
+        const ResultSet status = select(QStringLiteral(
+            "SET STATEMENT wsrep_sync_wait = 0 FOR SHOW GLOBAL STATUS WHERE Variable_name IN "
+            "('wsrep_provider_name', 'wsrep_ready')"));
+        QString provider;
+        QString ready;
+        for (const std::vector<Value> &row : status.rows)
+            (row.at(0).toText() == QLatin1String("wsrep_provider_name") ? provider : ready) =
+                row.at(1).toText();
+        return !provider.isEmpty() && ready == QLatin1String("OFF");
+    } catch (const DatabaseError &) {
+        return false;
+    }
+}
+
 } // namespace db

@@ -83,6 +83,12 @@ public:
     // The server's number for this session (what KILL takes); 0 when closed.
     unsigned long sessionId() const;
 
+    // Whether the server is a node of a cluster that is not part of a primary component at the
+    // moment: it then refuses statements, and a read that waits for it to catch up with the
+    // other nodes runs out as a lock wait. Asked without that wait; false when the session is
+    // closed or the server cannot say.
+    bool isNodeNotReady();
+
 private:
     st_mysql *openedHandle(); // opens the session first when it is closed
     [[noreturn]] void raiseLastError() const;

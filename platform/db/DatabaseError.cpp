@@ -34,6 +34,12 @@ bool isLockWaitTimeoutCode(int code)
     return code == ER_LOCK_WAIT_TIMEOUT;
 }
 
+bool isNodeNotReadyCode(int code)
+{
+    // The server's code for an unknown command, which the client never sends otherwise.
+    return code == ER_UNKNOWN_COM_ERROR;
+}
+
 void raiseDatabaseError(int code, const QString &message)
 {
     if (isLostConnectionCode(code))

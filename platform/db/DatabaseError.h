@@ -31,6 +31,10 @@ bool isLostConnectionCode(int code);
 bool isDeadlockCode(int code);
 bool isLockWaitTimeoutCode(int code);
 
+// A node of a cluster that has lost the others (no primary component) refuses statements until
+// it belongs to one again.
+bool isNodeNotReadyCode(int code);
+
 // Raises the class that fits the code: EOleException for a lost connection, else DatabaseError.
 [[noreturn]] void raiseDatabaseError(int code, const QString &message);
 

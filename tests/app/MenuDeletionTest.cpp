@@ -33,6 +33,17 @@ protected:
                            "Datum) VALUES (1, '', :Kuerzel, :Gericht, CURDATE())"),
             params);
     }
+    // Deletes the user's votes for the dish, as another workstation does.
+    void takeBack(const QString &kuerzel, int gerichtID)
+    {
+        db::Params params;
+        params.add(QStringLiteral("Kuerzel")).setText(kuerzel);
+        params.add(QStringLiteral("Gericht")).setInteger(gerichtID);
+        otherWorkstation().exec(
+            QStringLiteral("DELETE FROM vote WHERE Nutzer_Kuerzel = :Kuerzel AND Gerichte_ID = "
+                           ":Gericht"),
+            params);
+    }
     int count(const QString &table)
     {
         return int(otherWorkstation()
@@ -228,9 +239,10 @@ TEST_F(MenuDeletionTest, CountsAndDeletesTheRowsHangingOnADish)
     EXPECT_EQ(count(QStringLiteral("favoriten")), 0);
 }
 
-// Another workstation votes for the dish while the user reads the votes question. Nobody waits
-// for the answer meanwhile; the votes are counted anew and the question comes again with the new
-// number: Yes deletes the new vote with the others, No deletes nothing and keeps the row current.
+// Another workstation votes for the dish while the user reads the votes question, or takes a
+// vote back. Nobody waits for the answer meanwhile; the votes are counted anew and the question
+// comes again, led by what changed and the new number: Yes deletes the votes there are now, No
+// deletes nothing and keeps the row current.
 TEST_F(MenuDeletionTest, AVoteStoredWhileTheVotesQuestionIsOpenBringsTheQuestionAgain)
 {
     const QString anbieterEin =
@@ -245,18 +257,55 @@ TEST_F(MenuDeletionTest, AVoteStoredWhileTheVotesQuestionIsOpenBringsTheQuestion
     const QString gerichtMehrere =
         QStringLiteral("Das zu löschende Gericht wurde mehrmals gevoted. Möchten Sie das Gericht "
                        "dennoch mitsamt den Votes löschen?");
+    const QString zweiDazu =
+        QStringLiteral("Inzwischen wurde weiter gevoted, jetzt sind es 2 Votes.\n");
+    const QString einerWeg =
+        QStringLiteral("Inzwischen wurden Votes gelöscht, jetzt ist es 1 Vote.\n");
     const struct
     {
         const char *name;
         bool anbieter;             // else the dish
+        bool zurueck;              // OTH's vote, there before, is taken back; else OTH votes
         forms::ModalResult answer; // to the question asked again
         QStringList votesQuestions;
         QList<int> left;
     } cases[] = {
-        {"provider, Yes", true, forms::mrYes, {anbieterEin, anbieterMehrere}, {0, 0, 0, 0}},
-        {"provider, No", true, forms::mrNo, {anbieterEin, anbieterMehrere}, {2, 2, 1, 1}},
-        {"dish, Yes", false, forms::mrYes, {gerichtEin, gerichtMehrere}, {0, 0, 0, 1}},
-        {"dish, No", false, forms::mrNo, {gerichtEin, gerichtMehrere}, {2, 2, 1, 1}},
+        {"provider, Yes",
+         true,
+         false,
+         forms::mrYes,
+         {anbieterEin, zweiDazu + anbieterMehrere},
+         {0, 0, 0, 0}},
+        {"provider, No",
+         true,
+         false,
+         forms::mrNo,
+         {anbieterEin, zweiDazu + anbieterMehrere},
+         {2, 2, 1, 1}},
+        {"dish, Yes",
+         false,
+         false,
+         forms::mrYes,
+         {gerichtEin, zweiDazu + gerichtMehrere},
+         {0, 0, 0, 1}},
+        {"dish, No",
+         false,
+         false,
+         forms::mrNo,
+         {gerichtEin, zweiDazu + gerichtMehrere},
+         {2, 2, 1, 1}},
+        {"provider, taken back",
+         true,
+         true,
+         forms::mrYes,
+         {anbieterMehrere, einerWeg + anbieterEin},
+         {0, 0, 0, 0}},
+        {"dish, taken back",
+         false,
+         true,
+         forms::mrNo,
+         {gerichtMehrere, einerWeg + gerichtEin},
+         {1, 2, 1, 1}},
     };
     auto other = openedDataModule(QStringLiteral("OTH"));
     for (const auto &c : cases) {
@@ -266,10 +315,14 @@ TEST_F(MenuDeletionTest, AVoteStoredWhileTheVotesQuestionIsOpenBringsTheQuestion
         const int anbieter = voted.anbieter;
         const int tonno = voted.tonno;
         TDataModuleMain *dm = voted.dm.get();
+        if (c.zurueck)
+            other->pVoten(QStringLiteral("OTH"), QString(), tonno, 1);
         QStringList questions;
         auto previous = forms::setMessageResponder([&](const forms::MessageRequest &box) {
             questions << box.text;
-            if (questions.size() == 2)
+            if (questions.size() == 2 && c.zurueck)
+                takeBack(QStringLiteral("OTH"), tonno);
+            else if (questions.size() == 2)
                 other->pVoten(QStringLiteral("OTH"), QString(), tonno, 1);
             return questions.size() < 3 ? forms::mrYes : c.answer;
         });

@@ -37,7 +37,7 @@ std::unique_ptr<TKolmSQLConnection> ClusterFixture::connectionTo(int n) const
     return connection;
 }
 
-std::unique_ptr<TDataModuleMain> ClusterFixture::openedDataModuleOn(int n, const QString &kuerzel)
+std::unique_ptr<TDataModuleMain> ClusterFixture::connectedDataModuleOn(int n)
 {
     // A workstation starts once the database is there; on another node that is a moment later.
     waitUntilApplied(n);
@@ -46,6 +46,12 @@ std::unique_ptr<TDataModuleMain> ClusterFixture::openedDataModuleOn(int n, const
     dm->KolmSQLConnectionNew.setParams(connectionParams(node(n), QString()));
     dm->SQLConnectionZMB.open();
     dm->KolmSQLConnectionNew.open();
+    return dm;
+}
+
+std::unique_ptr<TDataModuleMain> ClusterFixture::openedDataModuleOn(int n, const QString &kuerzel)
+{
+    auto dm = connectedDataModuleOn(n);
     dm->pLogin(kuerzel);
     dm->pOpenDataSets();
     return dm;
@@ -75,6 +81,21 @@ void ClusterFixture::waitUntilApplied(int n)
     while (statusValue(*other, QStringLiteral("wsrep_last_committed")) < committed) {
         ASSERT_LT(waited.elapsed(), 10000) << "node " << n << " applies nothing";
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void ClusterFixture::waitUntilWhole()
+{
+    constexpr qint64 synced = 4; // wsrep_local_state
+    QElapsedTimer waited;
+    waited.start();
+    for (int n = 1; n <= 3; ++n) {
+        auto watcher = watcherOn(n);
+        while (statusValue(*watcher, QStringLiteral("wsrep_local_state")) != synced ||
+               statusValue(*watcher, QStringLiteral("wsrep_cluster_size")) != 3) {
+            ASSERT_LT(waited.elapsed(), 60000) << "node " << n << " is not back in the cluster";
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
     }
 }
 

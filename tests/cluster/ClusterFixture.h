@@ -16,14 +16,17 @@ protected:
     static QList<unsigned> nodePorts();
     TestServer node(int n) const;
 
-    // A plain connection / a logged-in data module on node n (1-based).
+    // A plain connection / a connected data module / a logged-in one on node n (1-based).
     std::unique_ptr<TKolmSQLConnection> connectionTo(int n) const;
+    std::unique_ptr<TDataModuleMain> connectedDataModuleOn(int n);
     std::unique_ptr<TDataModuleMain> openedDataModuleOn(int n, const QString &kuerzel);
 
     static qint64 statusValue(TKolmSQLConnection &connection, const QString &name);
     // Waits until node n has applied every write set node 1 has committed: what the other
     // workstations' next refresh, seconds later, finds.
     void waitUntilApplied(int n);
+    // Waits until every node is a synced member of one primary component of all three.
+    void waitUntilWhole();
 
     // Makes node n lag: a session of that node outside replication (its locks are the node's
     // own, which no write set from another node pushes aside) holds the rows of the locking

@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,62 @@ TEST_F(MainWindowTest, OtherExceptionsNameTheirClassAndSender)
     ASSERT_EQ(reportedErrors.size(), 1);
     EXPECT_EQ(reportedErrors[0], "[DatabaseError in JvBitBtnPrint ]|Syntaxfehler");
     EXPECT_TRUE(formMain.isVisible());
+}
+
+// A node of a cluster that lost the others refuses every statement (1047). The person is told
+// once, in German; the refresh goes on quietly, and so does an action that meets the same. A
+// lock wait that runs out on a server that is ready is a row another workstation holds and keeps
+// its own report, also in the refresh. Once a tick reads the list again, a later outage is told
+// again.
+TEST_F(MainWindowTest, ANodeNotReadyIsToldOncePerOutageWhileTheRefreshGoesOn)
+{
+    addUser("ABC");
+    otherWorkstation().exec("UPDATE nutzer SET Intervall = 1 WHERE Kuerzel = 'ABC'");
+    TFormMain &formMain = loggedInMainWindow("abc");
+    std::optional<db::DatabaseError> readError;
+    int reads = 0;
+    dm->ClientDataSetVote.beforeRefresh = [&](db::ClientDataSet &) {
+        ++reads;
+        if (readError)
+            throw *readError;
+    };
+    const auto tick = [&] {
+        const int before = reads;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reads > before; }, 5000)) << "no tick";
+    };
+    std::optional<db::DatabaseError> actionError;
+    QObject::connect(&formMain.PageVote(), &TPageVote::JvBitBtnPrintClick, [&] {
+        if (actionError)
+            throw *actionError;
+    });
+    const db::DatabaseError notReady(1047, "WSREP has not yet prepared node for application use");
+    const db::DatabaseError held(1205, "Lock wait timeout exceeded; try restarting transaction");
+    const QString told = "Der Datenbankserver ist im Moment nicht bereit.\nEs wurde nichts "
+                         "gespeichert; bis er wieder bereit ist, kann nichts gespeichert werden.|";
+
+    readError = notReady;
+    tick();
+    ASSERT_EQ(reportedErrors, QStringList{told + notReady.message()});
+    tick();
+    actionError = notReady;
+    formMain.PageVote().JvBitBtnPrint().Click();
+    EXPECT_EQ(reportedErrors.size(), 1);
+
+    readError = held;
+    tick();
+    actionError = held;
+    formMain.PageVote().JvBitBtnPrint().Click();
+    ASSERT_EQ(reportedErrors.size(), 3);
+    EXPECT_EQ(reportedErrors[1], "[DatabaseError in TimerAktualisierung ]|" + held.message());
+    EXPECT_EQ(reportedErrors[2], "[DatabaseError in JvBitBtnPrint ]|" + held.message());
+
+    readError.reset();
+    tick();
+    readError = notReady;
+    tick();
+    ASSERT_EQ(reportedErrors.size(), 4);
+    EXPECT_EQ(reportedErrors[3], told + notReady.message());
+    EXPECT_TRUE(formMain.PageVote().TimerAktualisierung().isActive());
 }
 
 TEST_F(MainWindowTest, SameNewShortNameOnTwoWorkstationsReadsTheFirstRow)

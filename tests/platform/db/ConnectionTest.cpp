@@ -134,3 +134,14 @@ TEST_F(ConnectionTest, aValueThatCannotBeReadLeavesTheSessionReadyForTheNextStat
                  DatabaseError);
     EXPECT_EQ(value(QStringLiteral("SELECT 3")), "3");
 }
+
+// A server outside a cluster says it is no ready node of one; that is not a node that lost the
+// others. A closed session is not asked.
+TEST_F(ConnectionTest, aServerOutsideAClusterIsNoNodeThatIsNotReady)
+{
+    EXPECT_FALSE(connection.isNodeNotReady());
+    EXPECT_FALSE(connection.isOpen());
+    connection.open();
+    EXPECT_FALSE(connection.isNodeNotReady());
+    EXPECT_EQ(value(QStringLiteral("SELECT 1")), "1");
+}
