@@ -388,7 +388,8 @@ void TKolmButton::mousePressEvent(QMouseEvent *event)
     FMouseDown = event->button() == Qt::LeftButton;
     FMouseLoc = FMouseDown ? mlDown : mlOver;
     guarded(this, [this] { UpdateExclusive(); });
-    forms::Button::mousePressEvent(event);
+    // The focus was taken above; the base class would only take it again.
+    QPushButton::mousePressEvent(event);
 }
 
 void TKolmButton::mouseReleaseEvent(QMouseEvent *event)
@@ -399,8 +400,8 @@ void TKolmButton::mouseReleaseEvent(QMouseEvent *event)
     const bool left = event->button() == Qt::LeftButton;
     const bool inside = rect().contains(event->position().toPoint());
     // The platform's release clicks first; the click may close the form or even free the
-    // button.
-    forms::Button::mouseReleaseEvent(event);
+    // button. A refused press was ended above.
+    QPushButton::mouseReleaseEvent(event);
     if (!self)
         return;
     guarded(this, [&] {

@@ -328,8 +328,10 @@ void TFormMain::pWindowStateChanged()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (m_session.bEdit)
-                setWindowState(m_stateOutsideEdit);
+            forms::guarded(this, [this] {
+                if (m_session.bEdit)
+                    setWindowState(m_stateOutsideEdit);
+            });
             m_takeBackPending.setRemainingTime(takeBackAnswerMs);
         },
         Qt::QueuedConnection);
