@@ -1,5 +1,6 @@
 # shellcheck shell=bash
-# Sourced by the server scripts: picking a free loopback port for a server to listen on.
+# Sourced by the server scripts: a free loopback port for a server to listen on, and whether a
+# server runs and stopping it.
 
 port_is_free() {
   ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
@@ -29,4 +30,31 @@ free_port() {
   done
   echo "$(basename "$0"): no free port found" >&2
   return 1
+}
+
+# Whether the process is a server started with the options file: after a crash its number may
+# belong to another process, and an ended server stays a zombie until it is reaped (which some
+# init processes do only seconds later).
+is_server() {
+  [ -n "$1" ] && tr '\0' ' ' 2>/dev/null <"/proc/$1/cmdline" | grep -qF -- "--defaults-file=$2"
+}
+
+# Whether the pid file names a running server started with the options file.
+server_running() {
+  [ -f "$1" ] && is_server "$(cat "$1")" "$2"
+}
+
+# Stops the server of server_running's pid file and options file, waiting until it has ended
+# (the server removes its pid file before): it may take half a minute to write back what it
+# holds; one that does not end by then is killed.
+stop_server() {
+  local pid
+  server_running "$1" "$2" || return 0
+  pid=$(cat "$1")
+  kill "$pid"
+  for _ in $(seq 1 150); do
+    is_server "$pid" "$2" || return 0
+    sleep 0.2
+  done
+  kill -9 "$pid" 2>/dev/null || true
 }
