@@ -3,20 +3,25 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 namespace db {
 class Connection;
 }
+class TDataModuleMain;
 
 // A node of a database cluster that has lost the others refuses the program's statements until
-// it belongs to a primary component again. The refresh meets that every few seconds, so the
-// person is told once and what fails meanwhile stays quiet; once a read of the node succeeds, a
-// later outage is told again.
+// it belongs to a primary component again. Every action of the person that meets that is told
+// (the main window's exception handler). The refresh meets it every few seconds: it tells once
+// and reads on quietly until the node answers a read again or the refresh is started anew, so
+// that a later outage is told again.
 class TNotReadyNotice
 {
 public:
-    // What the person is told.
+    // What the person is told when an action of theirs met the node not ready.
     static QString fsMeldung();
+    // What the refresh tells: the list shown stays as it is.
+    static QString fsMeldungLesen();
 
     // Whether the error, met on the connection, says that the node is not ready. A read waiting
     // for the node to catch up with the cluster runs out as a lock wait once the node has lost
@@ -24,11 +29,12 @@ public:
     // a row held by another workstation.
     static bool fbNichtBereit(std::exception_ptr error, db::Connection &connection);
 
-    // Whether the person is to be told of this not-ready error: only of the first since the
-    // node was last ready.
-    bool fbMelden();
-    // A read of the node succeeded.
-    void pBereit() { m_bGemeldet = false; }
+    // Runs the refresh's read. The node not ready is reported through the data module the first
+    // time since it was last told to report again, and otherwise passed over; every other error
+    // goes on. A read that succeeds makes the next outage be told.
+    void pAktualisieren(TDataModuleMain &dm, const std::function<void()> &read);
+    // The node answered a read, or the refresh starts anew: its next refusal is told.
+    void pWiederMelden() { m_bGemeldet = false; }
 
 private:
     bool m_bGemeldet = false;

@@ -432,9 +432,8 @@ void TFormMain::pHandleException(std::exception_ptr E, QObject *Sender)
         return;
     }
     if (TNotReadyNotice::fbNichtBereit(E, m_dm.SQLConnectionZMB)) {
-        // The refresh goes on quietly and shows the list again once the node is ready.
-        if (m_session.nichtBereit.fbMelden())
-            m_dm.pReportError(TNotReadyNotice::fsMeldung(), std::move(E));
+        // An action of the person; the refresh tells of the node on its own.
+        m_dm.pReportError(TNotReadyNotice::fsMeldung(), std::move(E));
         return;
     }
     const QString sSender = Sender ? Sender->objectName() : QString();

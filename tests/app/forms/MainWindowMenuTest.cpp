@@ -19,6 +19,7 @@
 #include "tests/app/HeldRow.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/controls/CalendarTesting.h"
+#include "tests/support/MarkClick.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalWindowAnswer.h"
 #include "tests/support/OverrideCursor.h"
@@ -32,8 +33,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QRadioButton>
-#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -260,17 +259,6 @@ protected:
                 u' ' +
                 stored(QStringLiteral("SELECT Preis FROM gerichte WHERE ID = %1"), currentDish()))
             .toStdString();
-    }
-    // A click on the mark of a check box or radio button.
-    static void clickMark(QAbstractButton *button)
-    {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        const QStyle::SubElement mark = qobject_cast<QRadioButton *>(button)
-                                            ? QStyle::SE_RadioButtonIndicator
-                                            : QStyle::SE_CheckBoxIndicator;
-        QTest::mouseClick(button, Qt::LeftButton, {},
-                          button->style()->subElementRect(mark, &option, button).center());
     }
     void clickRadio(const char *name) { clickMark(child<QAbstractButton>(name)); }
     // Runs `opening`, which shows a real message box, and answers it with OK as a person does,
