@@ -34,8 +34,8 @@ protected:
     void TearDown() override
     {
         continueNodes();
-        window.reset();
         voteDialog.reset();
+        window.reset();
         dm.reset();
         ClusterFixture::TearDown();
     }
@@ -108,7 +108,7 @@ protected:
     void waitForAReport(qsizetype count)
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return reportedErrors.size() >= count; }, 60000))
-            << "no report " << count << ": " << reportedErrors.join(u'\n').toStdString();
+            << "no report " << count << ": " << told();
     }
 
     void waitForAListRead()
@@ -126,6 +126,8 @@ protected:
             leads << reportedErrors[i].section(u'|', 0, 0) + u'|';
         return leads;
     }
+
+    std::string told() const { return reportedErrors.join(u'\n').toStdString(); }
 
     void pauseNodes(const QList<int> &nodes)
     {
@@ -174,7 +176,7 @@ TEST_F(ClusterNotReadyTest, EveryActionOnANodeThatLostTheOthersIsToldAndTheRefre
     pauseNodes({1, 2});
     waitForAReport(1);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(reportsSince(0), QStringList{toldByTheRefresh});
+    EXPECT_EQ(reportsSince(0), QStringList{toldByTheRefresh}) << told();
     voteThroughTheDialog();
     EXPECT_FALSE(voteDialog->isVisible());
     clickProvider(QStringLiteral("Imbiss"));
@@ -183,7 +185,8 @@ TEST_F(ClusterNotReadyTest, EveryActionOnANodeThatLostTheOthersIsToldAndTheRefre
     const int readBefore = listsRead;
     QTest::qWait(3000);
     EXPECT_EQ(listsRead, readBefore);
-    EXPECT_EQ(reportsSince(1), (QStringList{toldToAnAction, toldToAnAction, toldToAnAction}));
+    EXPECT_EQ(reportsSince(1), (QStringList{toldToAnAction, toldToAnAction, toldToAnAction}))
+        << told();
     EXPECT_TRUE(window->PageVote().TimerAktualisierung().isActive());
     EXPECT_TRUE(dm->SQLConnectionZMB.isNodeNotReady());
 
@@ -196,7 +199,7 @@ TEST_F(ClusterNotReadyTest, EveryActionOnANodeThatLostTheOthersIsToldAndTheRefre
     EXPECT_EQ(votes(), QStringList(stored) << vote(QStringLiteral("ANNA"), pizza, 2, QString()));
     EXPECT_EQ(counter(QStringLiteral("ANNA"), pizza), 2);
     EXPECT_EQ(dm->ClientDataSetVote.recordCount(), 2);
-    EXPECT_EQ(reportedErrors.size(), 4) << reportedErrors.join(u'\n').toStdString();
+    EXPECT_EQ(reportedErrors.size(), 4) << told();
 }
 
 // The person switches the refresh off during an outage, and the nodes come back while it is off.
@@ -221,8 +224,9 @@ TEST_F(ClusterNotReadyTest, ALaterOutageIsToldAgainAlsoWhenTheRefreshWasOffBetwe
     clickTheRefreshBox();
     waitForAReport(3);
     QTest::qWait(3000);
-    EXPECT_EQ(reportsSince(0), (QStringList{toldByTheRefresh, toldToAnAction, toldByTheRefresh}));
+    EXPECT_EQ(reportsSince(0), (QStringList{toldByTheRefresh, toldToAnAction, toldByTheRefresh}))
+        << told();
     continueNodes();
     waitForAListRead();
-    EXPECT_EQ(reportedErrors.size(), 3) << reportedErrors.join(u'\n').toStdString();
+    EXPECT_EQ(reportedErrors.size(), 3) << told();
 }

@@ -55,6 +55,15 @@ bool pass(int from, int to)
     return got > 0;
 }
 
+void closeAll(std::vector<Pair> &pairs)
+{
+    for (const Pair &pair : pairs) {
+        close(pair.client);
+        close(pair.server);
+    }
+    pairs.clear();
+}
+
 bool arrived(const pollfd &watched)
 {
     return (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
@@ -87,10 +96,18 @@ TcpRelay::~TcpRelay()
         close(m_listener);
 }
 
+void TcpRelay::stall(std::chrono::seconds longest)
+{
+    m_stallEnd = std::chrono::steady_clock::now() + longest;
+    m_stalled = true;
+}
+
 void TcpRelay::run()
 {
     std::vector<Pair> pairs;
     while (!m_stop) {
+        if (m_stalled && std::chrono::steady_clock::now() > m_stallEnd)
+            closeAll(pairs);
         std::vector<pollfd> watched{{m_listener, POLLIN, 0}};
         for (const Pair &pair : pairs) {
             watched.push_back({pair.client, POLLIN, 0});
@@ -122,8 +139,5 @@ void TcpRelay::run()
                 close(client);
         }
     }
-    for (const Pair &pair : pairs) {
-        close(pair.client);
-        close(pair.server);
-    }
+    closeAll(pairs);
 }

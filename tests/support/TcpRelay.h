@@ -3,13 +3,16 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 // A TCP relay on 127.0.0.1 between the program and a server, on a thread of its own: each
 // connection it accepts is relayed to the server both ways. After stall() it relays nothing more
 // and accepts nothing more, but keeps every connection open, as a host that hangs or a network
-// that drops the packets does: the program's statements get no answer and no error. Everything
-// is closed when the relay is destroyed.
+// that drops the packets does: the program's statements get no answer and no error. Once the
+// stall has lasted its longest time, the relay closes every connection, so that a program that
+// would wait for ever ends its test all the same. Everything is closed when the relay is
+// destroyed.
 class TcpRelay
 {
 public:
@@ -20,7 +23,7 @@ public:
 
     // The port the program connects to; 0 when the relay could not listen.
     unsigned port() const { return m_port; }
-    void stall() { m_stalled = true; }
+    void stall(std::chrono::seconds longest);
 
 private:
     void run();
@@ -29,6 +32,7 @@ private:
     unsigned m_port = 0;
     QString m_serverHost;
     unsigned m_serverPort;
+    std::chrono::steady_clock::time_point m_stallEnd;
     std::atomic<bool> m_stalled{false};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

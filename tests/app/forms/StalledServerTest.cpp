@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -85,8 +86,9 @@ TEST_F(StalledServerTest, AServerThatStopsAnsweringInAVoteEndsTheProgramWithinTh
     ASSERT_NE(providers, nullptr);
     execAdmin(QStringLiteral(
         "CREATE TRIGGER zmb_test_stall AFTER INSERT ON favoriten FOR EACH ROW DO SLEEP(1)"));
+    const std::chrono::seconds bound(db::Connection::answerTimeout);
     TSessionKiller staller(connectionParams(server, databaseName), dm->SQLConnectionZMB.sessionId(),
-                           [this] { relay->stall(); });
+                           [this, bound] { relay->stall(bound * 2); });
 
     QElapsedTimer waited;
     QTimer::singleShot(0, [&] {
@@ -98,19 +100,20 @@ TEST_F(StalledServerTest, AServerThatStopsAnsweringInAVoteEndsTheProgramWithinTh
                 QTest::mouseClick(dialog.findChild<QWidget *>(QStringLiteral("ButtonVoten")),
                                   Qt::LeftButton);
             },
-            {}, std::chrono::seconds(2 * db::Connection::answerTimeout));
+            {}, bound * 2);
     });
     // A guard against a hang, stopped with the test so that it cannot end a later test's loop.
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(3 * 1000 * int(db::Connection::answerTimeout));
+    guard.start(bound * 3);
     EXPECT_EQ(QCoreApplication::exec(), 1);
-    const qint64 seconds = waited.elapsed() / 1000;
+    const qint64 toldAfter = waited.elapsed();
+    const qint64 boundMs = std::chrono::milliseconds(bound).count();
 
     EXPECT_TRUE(staller.finish()) << "the vote never reached the counter";
-    EXPECT_GE(seconds, qint64(db::Connection::answerTimeout) - 1);
-    EXPECT_LE(seconds, qint64(db::Connection::answerTimeout) + 5);
+    EXPECT_GE(toldAfter, boundMs - 1000);
+    EXPECT_LE(toldAfter, boundMs + 5000);
     ASSERT_EQ(reportedErrors.size(), 1);
     EXPECT_TRUE(reportedErrors[0].startsWith(QStringLiteral(
         "Verbindung zum Server wurde unterbrochen. Das Programm wird nun beendet.|")))
