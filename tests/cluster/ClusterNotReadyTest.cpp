@@ -2,6 +2,7 @@
 #include "app/forms/FormVote.h"
 #include "app/forms/PageKarte.h"
 #include "app/forms/PageVote.h"
+#include "platform/db/Connection.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/PageControl.h"
 #include "tests/cluster/ClusterFixture.h"
@@ -11,10 +12,15 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -229,4 +235,30 @@ TEST_F(ClusterNotReadyTest, ALaterOutageIsToldAgainAlsoWhenTheRefreshWasOffBetwe
     continueNodes();
     waitForAListRead();
     EXPECT_EQ(reportedErrors.size(), 3) << told();
+}
+
+// Node 3 itself freezes, as a hung host would: the refresh of its workstation gets no answer and
+// no error. Within the program's bound (and the one second until the next tick) the person is
+// told that the connection is lost, and the program ends instead of freezing with the node.
+TEST_F(ClusterNotReadyTest, AWorkstationOnAFrozenNodeEndsWithTheLostConnectionWithinTheBound)
+{
+    openWindowOnNode3(QStringLiteral("ANNA"));
+    ASSERT_FALSE(HasFatalFailure());
+    const std::chrono::seconds bound(db::Connection::answerTimeout);
+    QElapsedTimer frozen;
+    QTimer::singleShot(0, [&] {
+        pauseNodes({3});
+        frozen.start();
+    });
+    // A guard against a hang, stopped with the test so that it cannot end a later test's loop.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(bound * 3);
+    EXPECT_EQ(QCoreApplication::exec(), 1);
+    EXPECT_LE(frozen.elapsed(), std::chrono::milliseconds(bound).count() + 6000);
+    ASSERT_EQ(reportedErrors.size(), 1) << told();
+    EXPECT_TRUE(reportedErrors[0].startsWith(QStringLiteral(
+        "Verbindung zum Server wurde unterbrochen. Das Programm wird nun beendet.|")))
+        << told();
 }
