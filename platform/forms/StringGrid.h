@@ -11,7 +11,8 @@
 namespace forms {
 
 // The read-only grid of texts: cells addressed by column and row, the first FixedRows rows
-// being title rows drawn in FixedColor, whole rows selected. Row 0 counts like any other row:
+// being title rows drawn in FixedColor, whole rows selected; Tab and Shift+Tab pass the focus on
+// unless setTabKeyNavigation(true) makes them move between the cells. Row 0 counts like any other row:
 // RowCount includes the title rows, and the program may make a title row current (it shows no
 // selection there).
 //

@@ -3,6 +3,7 @@
 #include "app/core/VoteDialog.h"
 
 #include "app/forms/PageEinstellungen.h"
+#include "app/forms/PageKarte.h"
 #include "app/forms/PageStatistik.h"
 #include "app/forms/PageVote.h"
 #include "controls/DBCheckBox.h"
@@ -16,6 +17,8 @@
 #include "tests/controls/WidgetRendering.h"
 #include "tests/support/MessageBoxRecorder.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QSessionManager>
 #include <QTabBar>
@@ -24,6 +27,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -424,6 +428,57 @@ TEST_F(MainWindowTest, EveryPageFitsTheSmallestWindow)
             renderWidget(formMain),
             QStringLiteral("main-window-smallest-%1.png").arg(page->objectName().toLower()));
     }
+}
+
+// Working by keyboard, Tab and Shift+Tab take the focus out of every grid of the window and leave
+// its row as it was; only the order list moves between its columns with them.
+TEST_F(MainWindowTest, TabLeavesEveryGridButTheOrderListWhichMovesBetweenColumns)
+{
+    arrangeVotesOfSeveralUsers();
+    const int trattoria = addProvider("Trattoria");
+    addFavourite("ABC", addDish(trattoria, "Lasagne", "9.00"), 2, 1);
+    addFavourite("ABC", addDish(trattoria, "Risotto", "8.00"), 1, 0);
+    TFormMain &formMain = loggedInMainWindow("abc");
+    formMain.PageVote().pStopRefresh();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&formMain));
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> tabs[] = {{Qt::Key_Tab, Qt::NoModifier},
+                                                              {Qt::Key_Backtab, Qt::ShiftModifier}};
+    const struct
+    {
+        QWidget *page;
+        const char *grid;
+    } grids[] = {{&formMain.PageVote(), "StringGridAbrechnung"},
+                 {&formMain.PageKarte(), "DBGridAnbieter"},
+                 {&formMain.PageStatistik(), "DBGridStatistik"}};
+    for (const auto &shown : grids) {
+        SCOPED_TRACE(shown.grid);
+        clickTab(*shown.page);
+        auto *grid = shown.page->findChild<QAbstractItemView *>(shown.grid);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GE(grid->model()->rowCount(), 2);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(1, 0)).center());
+        for (const auto &[key, modifiers] : tabs) {
+            grid->setFocus(Qt::MouseFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), grid);
+            press(key, modifiers);
+            EXPECT_NE(QApplication::focusWidget(), grid) << key;
+            EXPECT_EQ(grid->currentIndex().row(), 1) << key;
+        }
+    }
+
+    clickTab(formMain.PageVote());
+    forms::DBGrid &orders = formMain.PageVote().DBGridVote();
+    QTest::mouseClick(orders.viewport(), Qt::LeftButton, {}, orders.cellRect(1, 0).center());
+    ASSERT_EQ(QApplication::focusWidget(), &orders);
+    press(Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(orders.currentIndex(), orders.model()->index(1, 1));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(orders.currentIndex(), orders.model()->index(1, 0));
+    EXPECT_EQ(QApplication::focusWidget(), &orders);
 }
 
 } // namespace
