@@ -10,6 +10,7 @@
 #include "controls/DBSpinEdit.h"
 #include "controls/KolmButton.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Param.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/TrayIcon.h"
@@ -28,6 +29,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -479,6 +481,46 @@ TEST_F(MainWindowTest, TabLeavesEveryGridButTheOrderListWhichMovesBetweenColumns
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(orders.currentIndex(), orders.model()->index(1, 0));
     EXPECT_EQ(QApplication::focusWidget(), &orders);
+}
+
+// A description with a line break (Enter is allowed there) shows on one line wherever one line
+// shows it, the break as a blank: in the order list, the statistics and the dish tiles of
+// FAVORITEN (main-window-description-<view>.png).
+TEST_F(MainWindowTest, ADescriptionWithALineBreakShowsOnOneLine)
+{
+    const QString described =
+        QStringLiteral("mit Tomaten, Mozzarella und frischem Basilikum%1aus dem eigenen Garten");
+    const int dish = addDish(addProvider("Pizzeria Napoli"), "Margherita", "6.50",
+                             described.arg(u'\n'));
+    addVote("ABC", dish, 1);
+    addFavourite("ABC", dish, 1, 1);
+    const std::pair<const char *, const char *> views[] = {{"TabSheetVote", "DBGridVote"},
+                                                           {"TabSheetStatistik", "DBGridStatistik"},
+                                                           {"TabSheetKarte", "DBCtrlGridGerichte"}};
+    // Each view as a window just logged in shows it.
+    const auto shown = [&] {
+        TFormMain &formMain = loggedInMainWindow("abc");
+        formMain.PageVote().pStopRefresh();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&formMain));
+        std::vector<QImage> seen;
+        for (const auto &[page, view] : views) {
+            clickTab(*formMain.findChild<QWidget *>(QString::fromLatin1(page)));
+            QApplication::processEvents();
+            seen.push_back(renderWidget(*formMain.findChild<QWidget *>(QString::fromLatin1(view))));
+        }
+        return seen;
+    };
+    const std::vector<QImage> withBreak = shown();
+    db::Params params;
+    params.add(QStringLiteral("Beschreibung")).setText(described.arg(u' '));
+    otherWorkstation().exec(QStringLiteral("UPDATE gerichte SET Beschreibung = :Beschreibung"),
+                            params);
+    const std::vector<QImage> withBlank = shown();
+    for (std::size_t n = 0; n < std::size(views); ++n) {
+        EXPECT_TRUE(withBreak.at(n) == withBlank.at(n)) << views[n].second;
+        saveRendering(withBreak.at(n),
+                      QStringLiteral("main-window-description-%1.png").arg(views[n].second));
+    }
 }
 
 } // namespace
