@@ -483,15 +483,16 @@ TEST_F(MainWindowTest, TabLeavesEveryGridButTheOrderListWhichMovesBetweenColumns
     EXPECT_EQ(QApplication::focusWidget(), &orders);
 }
 
-// A description with a line break (Enter is allowed there) shows on one line wherever one line
-// shows it, the break as a blank: in the order list, the statistics and the dish tiles of
+// A description with line breaks (Enter is allowed there) shows on one line wherever one line
+// shows it, each break as a blank: in the order list, the statistics and the dish tiles of
 // FAVORITEN (main-window-description-<view>.png).
-TEST_F(MainWindowTest, ADescriptionWithALineBreakShowsOnOneLine)
+TEST_F(MainWindowTest, ADescriptionWithLineBreaksShowsOnOneLine)
 {
-    const QString described =
-        QStringLiteral("mit Tomaten, Mozzarella und frischem Basilikum%1aus dem eigenen Garten");
+    // Line breaks take no room where blanks do, so a tile cuts the text elsewhere with them.
+    const QString described = QStringLiteral(
+        "mit Tomaten,%1Mozzarella,%1Basilikum%1und Oregano%1aus dem%1eigenen Garten");
     const int dish = addDish(addProvider("Pizzeria Napoli"), "Margherita", "6.50",
-                             described.arg(u'\n'));
+                             described.arg(QChar(u'\n')));
     addVote("ABC", dish, 1);
     addFavourite("ABC", dish, 1, 1);
     const std::pair<const char *, const char *> views[] = {{"TabSheetVote", "DBGridVote"},
@@ -512,7 +513,7 @@ TEST_F(MainWindowTest, ADescriptionWithALineBreakShowsOnOneLine)
     };
     const std::vector<QImage> withBreak = shown();
     db::Params params;
-    params.add(QStringLiteral("Beschreibung")).setText(described.arg(u' '));
+    params.add(QStringLiteral("Beschreibung")).setText(described.arg(QChar(u' ')));
     otherWorkstation().exec(QStringLiteral("UPDATE gerichte SET Beschreibung = :Beschreibung"),
                             params);
     const std::vector<QImage> withBlank = shown();
