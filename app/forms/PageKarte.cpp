@@ -798,7 +798,7 @@ void TPageKarte::DBCtrlGridGerichtePaintPanel(forms::DBCtrlGridPanel &panel)
     canvas.drawText(beschreibung, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                     canvas.fontMetrics().elidedText(
                         forms::singleLine(panel.fieldByName(u"BESCHREIBUNG").text()),
-                                                    Qt::ElideRight, beschreibung.width()));
+                        Qt::ElideRight, beschreibung.width()));
     canvas.setFont(forms::PixelFont(QStringLiteral("Verdana"), 14, true));
     canvas.drawText(unten, Qt::AlignRight | Qt::AlignVCenter,
                     panel.fieldByName(u"PREIS").displayText());

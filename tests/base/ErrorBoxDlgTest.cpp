@@ -245,7 +245,9 @@ TEST_F(ErrorBoxDlgTest, theWindowGrowsToShowTheShortTextWithinTheScreen)
     for (const auto &text : texts) {
         SCOPED_TRACE(text.name);
         answerReport(
-            [&] { S_ErrorBoxSQL(text.lead, caught([&] { throw core::Exception(serverLine); }), true); },
+            [&] {
+                S_ErrorBoxSQL(text.lead, caught([&] { throw core::Exception(serverLine); }), true);
+            },
             [&](TErrorBoxDialog &dialog) {
                 auto *memo = dialog.findChild<QPlainTextEdit *>(QStringLiteral("TextMemo"));
                 QTextCursor end(memo->document());

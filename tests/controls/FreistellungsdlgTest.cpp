@@ -190,8 +190,8 @@ TEST_F(FreistellungsdlgTest, theShownWindowFitsTheWorkAreaItOpensOn)
     EXPECT_TRUE(dialog->area.contains(frame));
     for (const char *name : {"ToolButtonAbbruch", "ToolButtonUebernehmen"}) {
         const QWidget *button = child(name);
-        EXPECT_TRUE(dialog->rect().contains(
-            QRect(button->mapTo(dialog.get(), QPoint()), button->size())))
+        EXPECT_TRUE(
+            dialog->rect().contains(QRect(button->mapTo(dialog.get(), QPoint()), button->size())))
             << name;
     }
     const CropModel &model = dialog->model();

@@ -491,8 +491,8 @@ TEST_F(MainWindowTest, ADescriptionWithLineBreaksShowsOnOneLine)
     // Line breaks take no room where blanks do, so a tile cuts the text elsewhere with them.
     const QString described = QStringLiteral(
         "mit Tomaten,%1Mozzarella,%1Basilikum%1und Oregano%1aus dem%1eigenen Garten");
-    const int dish = addDish(addProvider("Pizzeria Napoli"), "Margherita", "6.50",
-                             described.arg(QChar(u'\n')));
+    const int dish =
+        addDish(addProvider("Pizzeria Napoli"), "Margherita", "6.50", described.arg(QChar(u'\n')));
     addVote("ABC", dish, 1);
     addFavourite("ABC", dish, 1, 1);
     const std::pair<const char *, const char *> views[] = {{"TabSheetVote", "DBGridVote"},
