@@ -251,9 +251,9 @@ void TErrorBoxDialog::startReport(std::exception_ptr error,
     m_throw = diagnostics::ThrowTracker::find(FThreadID, m_error.object, m_error.type);
 
     ui->TextMemo->setPlainText(ErrorReport::shortText(RsErrorMessage, m_error));
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (screen)
-        fitHeightToShortText(screen->availableGeometry().height());
+    const QScreen *monitor = QGuiApplication::primaryScreen();
+    if (monitor)
+        fitHeightToShortText(monitor->availableGeometry().height());
 
     ErrorReport header(delimiterLine());
     const ErrorReport::Origin origin{thread ? std::optional(*thread) : std::nullopt,
@@ -263,8 +263,8 @@ void TErrorBoxDialog::startReport(std::exception_ptr error,
                      QCoreApplication::applicationFilePath());
     appendDetails(header.lines());
 
-    if (screen)
-        move(screen->availableGeometry().center() - rect().center());
+    if (monitor)
+        move(monitor->availableGeometry().center() - rect().center());
 }
 
 void TErrorBoxDialog::fitHeightToShortText(int screenHeight)
