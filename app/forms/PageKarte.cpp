@@ -11,6 +11,7 @@
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/Font.h"
 #include "platform/forms/MessageDialog.h"
+#include "platform/forms/TextDrawing.h"
 #include "ui_PageKarte.h"
 
 #include <QApplication>
@@ -795,8 +796,9 @@ void TPageKarte::DBCtrlGridGerichtePaintPanel(forms::DBCtrlGridPanel &panel)
     kursiv.setItalic(true);
     canvas.setFont(kursiv);
     canvas.drawText(beschreibung, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    canvas.fontMetrics().elidedText(panel.fieldByName(u"BESCHREIBUNG").text(),
-                                                    Qt::ElideRight, beschreibung.width()));
+                    canvas.fontMetrics().elidedText(
+                        forms::singleLine(panel.fieldByName(u"BESCHREIBUNG").text()),
+                        Qt::ElideRight, beschreibung.width()));
     canvas.setFont(forms::PixelFont(QStringLiteral("Verdana"), 14, true));
     canvas.drawText(unten, Qt::AlignRight | Qt::AlignVCenter,
                     panel.fieldByName(u"PREIS").displayText());
