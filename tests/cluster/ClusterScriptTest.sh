@@ -23,6 +23,8 @@ cluster=$top/scripts/cluster
 dir=$(cd "${1:?usage: ClusterScriptTest.sh DIR}" && pwd)
 database=zmb_cluster_script
 work=$(mktemp -d)
+# The mysql account must reach the folders of the clusters made in there.
+chmod 0755 "$work"
 trap 'rm -rf "$work"' EXIT
 failures=0
 
@@ -80,11 +82,22 @@ expect_kept_and_named() {
   done
 }
 
+cluster_size() { sql "$(node_port "$1")" "SHOW STATUS LIKE 'wsrep_cluster_size'" | cut -f2; }
+
+# Waits until node n counts that many members: a killed node is dropped after a few seconds.
+await_cluster_size() {
+  for _ in $(seq 1 100); do
+    [ "$(cluster_size "$1")" = "$2" ] && return 0
+    sleep 0.2
+  done
+  fail "node $1: cluster size '$(cluster_size "$1")', not $2"
+}
+
 # Every node answers as a member of a three-node cluster and holds exactly these rows.
 expect_on_every_node() {
   local n size rows
   for n in 1 2 3; do
-    size=$(sql "$(node_port "$n")" "SHOW STATUS LIKE 'wsrep_cluster_size'" | cut -f2)
+    size=$(cluster_size "$n")
     [ "$size" = 3 ] || fail "node $n: cluster size '$size'" || return 1
     rows=$(sql "$(node_port "$n")" "SELECT GROUP_CONCAT(i ORDER BY i) FROM $database.probe")
     [ "$rows" = "$1" ] || fail "node $n holds rows '$rows', not '$1'" || return 1
@@ -230,6 +243,7 @@ case_lost_node_rejoins() {
 case_node_that_cannot_start_is_named() {
   local size
   kill_nodes 3
+  await_cluster_size 1 2 || return 1
   chmod 000 "$dir/node3/data"
   start_cluster
   local status=$?
@@ -237,7 +251,7 @@ case_node_that_cannot_start_is_named() {
   [ "$status" -ne 0 ] || fail "start succeeded" || return 1
   grep -qF "$dir/node3/error.log" "$work/err" ||
     fail "error log not named: $(cat "$work/err")" || return 1
-  size=$(sql "$(node_port 1)" "SHOW STATUS LIKE 'wsrep_cluster_size'" | cut -f2)
+  size=$(cluster_size 1)
   [ "$size" = 2 ] || fail "node 1: cluster size '$size'" || return 1
   expect_started 3 && expect_on_every_node 1,2
 }
