@@ -221,12 +221,14 @@ case_server_gone_before_its_signal_counts_as_stopped() {
   ended=$!
   wait "$ended"
   echo "$ended" >"$work/ended.pid"
-  (
-    set -euo pipefail
+  # A shell of its own: the cases run where a failing command would not end it.
+  # shellcheck disable=SC2016 # expanded by that shell
+  bash -c 'set -euo pipefail
+    . "$1"
     looked=""
     is_server() { [ -z "$looked" ] && looked=yes; }
-    stop_server "$work/ended.pid" "$work/my.cnf"
-  ) || fail "the stop failed"
+    stop_server "$2" "$3"' sh "$top/scripts/servers.sh" "$work/ended.pid" "$work/my.cnf" ||
+    fail "the stop failed"
 }
 
 case_lost_node_rejoins() {
