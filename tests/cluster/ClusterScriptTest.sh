@@ -177,7 +177,8 @@ case_folder_with_a_blank_is_refused() {
 }
 
 # A first start that fails (here no node may bind the ports below 1024 it was given) leaves its
-# folder for a look at the logs; the next start says what it is and that it can be deleted.
+# folder for a look at the logs; the next start says what it is and that it can be deleted, but
+# not once someone else's file is in there too.
 case_unfinished_first_start_is_named() {
   local folder=$work/unfinished before
   if ZMB_PORT_RANGE="1000 12" start_cluster "$folder"; then
@@ -193,7 +194,11 @@ case_unfinished_first_start_is_named() {
   grep -q "first start did not finish" "$work/err" && grep -q "delete the folder" "$work/err" ||
     fail "not named: $(cat "$work/err")" || return 1
   [ "$(cd "$folder" && find . -type f -exec md5sum {} + | sort)" = "$before" ] ||
-    fail "the folder was changed"
+    fail "the folder was changed" || return 1
+  echo kept >"$folder/notes.txt"
+  start_cluster "$folder"
+  grep -q "holds something other than a cluster" "$work/err" ||
+    fail "with a file of someone else's: $(cat "$work/err")"
 }
 
 # With only three ports to spare in the range, ports drawn independently would repeat almost
