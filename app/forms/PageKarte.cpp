@@ -95,6 +95,9 @@ void TPageKarte::setUpControls()
     for (QWidget *button : QList<QWidget *>{ui->ButtonAnbieterSave, ui->ButtonAnbieterCancel,
                                             ui->ButtonGerichtSave, ui->ButtonGerichtCancel})
         button->setEnabled(false);
+    // A value the edit refuses must not keep the person from discarding it.
+    ui->ButtonAnbieterCancel->setGivesEditUp(true);
+    ui->ButtonGerichtCancel->setGivesEditUp(true);
     ui->DBCtrlGridGerichte->setPanelSize(QSize(242, 108));
     ui->DBCtrlGridGerichte->setColCount(4);
     ui->DBCtrlGridGerichte->setColor(forms::clWhite);
