@@ -1687,3 +1687,84 @@ TEST_F(MainWindowMenuTest, TilesEnteredAfterTheirRowWasDeletedSaySoAndTheInputWi
     saveRendering(window->grab().toImage(),
                   QStringLiteral("main-window-menu-tiles-after-deletion.png"));
 }
+
+// The dishes cannot be read for a moment (the other workstation has their table away), from
+// before a provider is picked or from during an edit. Typing into the provider starts its edit
+// without a report; "Änderungen verwerfen" and Escape end the edit all the same, the read after
+// them that fails told once; the page stays usable, FAVORITEN takes no edit, and once the dishes
+// can be read again a click on a provider shows them. Nothing is stored.
+TEST_F(MainWindowMenuTest, AFailedReadOfTheDishesLeavesNoEditBehind)
+{
+    const auto dishesAway = [this] {
+        execAdmin(QStringLiteral("RENAME TABLE gerichte TO gerichte_weg"));
+    };
+    const auto dishesBack = [this] {
+        execAdmin(QStringLiteral("RENAME TABLE gerichte_weg TO gerichte"));
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> edit; // leaves the edit running and the dishes away
+        const char *discard;
+    };
+    const Case cases[] = {
+        {"provider picked while the dishes are away",
+         [&] {
+             dishesAway();
+             clickProvider(QStringLiteral("Lieferdienst"));
+             EXPECT_EQ(reportedErrors.size(), 1) << "the failed read";
+             reportedErrors.clear();
+             typeInto("JvValidateEditAnbieterTel", QStringLiteral("0711"));
+         },
+         "ButtonAnbieterCancel"},
+        {"dish edited, then the dishes away",
+         [&] {
+             clickProvider(QStringLiteral("Pizzeria Napoli"));
+             clickDish(salami);
+             typeOver("JvValidateEditGerichtPreis", QStringLiteral("9"));
+             dishesAway();
+         },
+         "ButtonGerichtCancel"},
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(const Case &)> giveUp;
+    } waysOut[] = {
+        {"Änderungen verwerfen", [this](const Case &c) { clickThroughTheWindow(c.discard); }},
+        {"Escape",
+         [](const Case &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+    };
+    const std::string stored = storedMenu();
+    MessageBoxRecorder boxes;
+    for (const auto &wayOut : waysOut) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + wayOut.name);
+            reportedErrors.clear();
+            c.edit();
+            EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join(" || ").toStdString();
+            ASSERT_TRUE(window->session().bEdit);
+
+            wayOut.giveUp(c);
+            EXPECT_FALSE(window->session().bEdit);
+            EXPECT_EQ(reportedErrors.size(), 1) << reportedErrors.join(" || ").toStdString();
+            EXPECT_TRUE(child("DBGridAnbieter")->isEnabled());
+            showPage(window->PageVote());
+            EXPECT_EQ(window->PageControlZMB().ActivePage(), &window->PageVote());
+            showPage(window->PageKarte());
+
+            clickProvider(QStringLiteral("FAVORITEN"));
+            typeInto("DBEditAnbieterName", QStringLiteral("X"));
+            typeInto("JvValidateEditAnbieterTel", QStringLiteral("1"));
+            EXPECT_FALSE(window->session().bEdit);
+
+            dishesBack();
+            reportedErrors.clear();
+            clickProvider(QStringLiteral("Pizzeria Napoli"));
+            EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join(" || ").toStdString();
+            EXPECT_EQ(shownDishes(), storedDishes(dm->iAnbieter_ID));
+            EXPECT_EQ(storedMenu(), stored);
+        }
+    }
+    EXPECT_EQ(boxes.count(), 0);
+}
