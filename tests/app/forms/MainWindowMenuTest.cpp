@@ -1768,3 +1768,25 @@ TEST_F(MainWindowMenuTest, AFailedReadOfTheDishesLeavesNoEditBehind)
     }
     EXPECT_EQ(boxes.count(), 0);
 }
+
+// "Gericht hinzufügen" on a provider whose dishes could not be read reads them first: while they
+// still cannot be, that is told once and no edit starts; once they can, the new dish is added.
+TEST_F(MainWindowMenuTest, ADishAddedWhereTheDishesCouldNotBeReadReadsThemFirst)
+{
+    execAdmin(QStringLiteral("RENAME TABLE gerichte TO gerichte_weg"));
+    clickProvider(QStringLiteral("Abholung"));
+    ASSERT_FALSE(dm->ClientDataSetGerichte.isActive());
+    reportedErrors.clear();
+    clickThroughTheWindow("ButtonGerichtAdd");
+    ASSERT_EQ(reportedErrors.size(), 1);
+    EXPECT_TRUE(reportedErrors.first().contains(QLatin1String("gerichte' doesn't exist")))
+        << reportedErrors.first().toStdString();
+    EXPECT_FALSE(window->session().bEdit);
+
+    execAdmin(QStringLiteral("RENAME TABLE gerichte_weg TO gerichte"));
+    reportedErrors.clear();
+    clickThroughTheWindow("ButtonGerichtAdd");
+    EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join(" || ").toStdString();
+    EXPECT_TRUE(window->session().bEdit);
+    EXPECT_EQ(dm->ClientDataSetGerichte.state(), db::DataSetState::Insert);
+}
