@@ -4,7 +4,6 @@
 #include "app/forms/PageVote.h"
 #include "platform/forms/PageControl.h"
 #include "tests/cluster/ClusterFixture.h"
-#include "tests/support/ClusterNodes.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -40,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        thawTheOthers();
+        continueNodes();
         voteDialog.reset();
         window.reset();
         dm.reset();
@@ -84,21 +83,9 @@ protected:
     void freezeTheOthers()
     {
         auto watcher = connectionTo(3);
-        for (int n : {1, 2}) {
-            pauseClusterNode(n);
-            m_paused << n;
-        }
+        pauseNodes({1, 2});
         ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->isNodeNotReady(); }, 60000))
             << "node 3 does not notice that it is alone";
-    }
-    void thawTheOthers()
-    {
-        if (m_paused.isEmpty())
-            return;
-        for (int n : m_paused)
-            continueClusterNode(n);
-        m_paused.clear();
-        waitUntilWhole();
     }
     // At most one report for what the person did last, and none of a closed dataset.
     void expectToldAtMostOnce()
@@ -113,9 +100,6 @@ protected:
     std::unique_ptr<TDataModuleMain> dm;
     std::unique_ptr<TFormMain> window;
     std::unique_ptr<TFormVote> voteDialog;
-
-private:
-    QList<int> m_paused;
 };
 
 } // namespace
@@ -168,7 +152,7 @@ TEST_F(ClusterMenuTest, AFrozenClusterLeavesTheMenuPageInNoEdit)
     expectToldAtMostOnce();
     EXPECT_FALSE(window->session().bEdit);
 
-    thawTheOthers();
+    continueNodes();
     clickProvider(QStringLiteral("Pizzeria"));
     EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join(u'\n').toStdString();
     EXPECT_EQ(dm->ClientDataSetGerichte.recordCount(), 2);

@@ -1730,10 +1730,13 @@ TEST_F(MainWindowMenuTest, AFailedReadOfTheDishesLeavesNoEditBehind)
     {
         const char *name;
         std::function<void(const Case &)> giveUp;
+        const char *rendering;
     } waysOut[] = {
-        {"Änderungen verwerfen", [this](const Case &c) { clickThroughTheWindow(c.discard); }},
+        {"Änderungen verwerfen", [this](const Case &c) { clickThroughTheWindow(c.discard); },
+         "main-window-menu-dishes-unread-after-discarding.png"},
         {"Escape",
-         [](const Case &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+         [](const Case &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
+         "main-window-menu-dishes-unread-after-escape.png"},
     };
     const std::string stored = storedMenu();
     MessageBoxRecorder boxes;
@@ -1749,6 +1752,7 @@ TEST_F(MainWindowMenuTest, AFailedReadOfTheDishesLeavesNoEditBehind)
             EXPECT_FALSE(window->session().bEdit);
             EXPECT_EQ(reportedErrors.size(), 1) << reportedErrors.join(" || ").toStdString();
             EXPECT_TRUE(child("DBGridAnbieter")->isEnabled());
+            saveRendering(window->grab().toImage(), QString::fromLatin1(wayOut.rendering));
             showPage(window->PageVote());
             EXPECT_EQ(window->PageControlZMB().ActivePage(), &window->PageVote());
             showPage(window->PageKarte());
