@@ -96,6 +96,9 @@ void TPageKarte::setUpControls()
     for (QWidget *button : QList<QWidget *>{ui->ButtonAnbieterSave, ui->ButtonAnbieterCancel,
                                             ui->ButtonGerichtSave, ui->ButtonGerichtCancel})
         button->setEnabled(false);
+    // A value the edit refuses must not keep the person from discarding it.
+    ui->ButtonAnbieterCancel->setGivesEditUp(true);
+    ui->ButtonGerichtCancel->setGivesEditUp(true);
     ui->DBCtrlGridGerichte->setPanelSize(QSize(242, 108));
     ui->DBCtrlGridGerichte->setColCount(4);
     ui->DBCtrlGridGerichte->setColor(forms::clWhite);
@@ -480,15 +483,13 @@ void TPageKarte::pEscapeInEditMode()
         return;
     m_dm.pGerichtVerwerfen();
     m_dm.pAnbieterVerwerfen();
+    pVerworfen();
+    ui->PanelAnbieterDetails->setEnabled(true);
+    ui->PanelGerichtDetails->setEnabled(true);
     m_dm.ClientDataSetAnbieter.first();
     if (!m_dm.ClientDataSetGerichte.isActive())
         m_dm.pAnbieterselect();
     m_dm.ClientDataSetGerichte.first();
-    pEditfertig();
-    pAnbieterNeuFreigeben();
-    ui->ButtonGerichtAdd->setEnabled(true);
-    ui->PanelAnbieterDetails->setEnabled(true);
-    ui->PanelGerichtDetails->setEnabled(true);
     pFavoritenSperren();
 }
 
@@ -554,15 +555,22 @@ void TPageKarte::pAnbieterNeuFreigeben()
 void TPageKarte::ButtonAnbieterCancelClick()
 {
     m_dm.pAnbieterVerwerfen();
+    pVerworfen();
     // A provider given up while being added closed the dishes.
     if (!m_dm.ClientDataSetGerichte.isActive())
         m_dm.pAnbieterselect();
-    pEditfertig();
-    pAnbieterNeuFreigeben();
-    ui->ButtonGerichtAdd->setEnabled(true);
     // A save refused for a row deleted or changed meanwhile kept what was typed until now.
     m_dm.fSpeisekarteNeuLesen();
     pFavoritenSperren();
+}
+
+void TPageKarte::pVerworfen()
+{
+    // The edit mode ends before anything is read again: a read that fails is reported and
+    // leaves the page usable, not locked in an edit that holds nothing any more.
+    pEditfertig();
+    pAnbieterNeuFreigeben();
+    ui->ButtonGerichtAdd->setEnabled(true);
 }
 
 void TPageKarte::ButtonAnbieterDeleteClick()

@@ -3,7 +3,6 @@
 #include "app/forms/PageVote.h"
 #include "platform/forms/DBGrid.h"
 #include "tests/cluster/ClusterFixture.h"
-#include "tests/support/ClusterNodes.h"
 
 #include <QTest>
 
@@ -53,30 +52,10 @@ protected:
         QTest::keyClick(&grid, Qt::Key_Return);
     }
 
-    void pauseNodes(const QList<int> &nodes)
-    {
-        for (int n : nodes) {
-            pauseClusterNode(n);
-            m_paused << n;
-        }
-    }
-    void continueNodes()
-    {
-        if (m_paused.isEmpty())
-            return;
-        for (int n : m_paused)
-            continueClusterNode(n);
-        m_paused.clear();
-        waitUntilWhole();
-    }
-
     std::unique_ptr<TDataModuleMain> dm;
     std::unique_ptr<TFormMain> window;
     std::unique_ptr<TFormVote> voteDialog;
     int listsRead = 0;
-
-private:
-    QList<int> m_paused;
 };
 
 } // namespace
