@@ -12,17 +12,23 @@
 #include "platform/forms/Font.h"
 #include "platform/forms/MessageDialog.h"
 #include "platform/forms/ModalResult.h"
+#include "platform/forms/WindowFrame.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDebug>
 #include <QDir>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -83,6 +89,29 @@ std::optional<ErrorReport::ModuleVersion> moduleVersion(const QString &fileName)
         version.description = strings.value(QStringLiteral("FileDescription"));
     }
     return version;
+}
+
+// The height the memo needs to show its whole text at its width without scrolling: the lines laid
+// out as the memo lays them out, with the document's margin above and below and the one pixel the
+// memo keeps free under its last line.
+int wholeTextHeight(const QPlainTextEdit &memo)
+{
+    const QTextDocument &document = *memo.document();
+    const qreal margin = document.documentMargin();
+    const qreal lineWidth = memo.width() - 2 * memo.frameWidth() - 2 * margin;
+    qreal height = 2 * margin + 1;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextLayout layout(block.text(), memo.font());
+        layout.setTextOption(document.defaultTextOption());
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(lineWidth);
+            height += line.height() + std::min(0.0, std::ceil(line.leading()));
+        }
+        layout.endLayout();
+    }
+    return int(std::ceil(height)) + 2 * memo.frameWidth();
 }
 
 void routeToErrorBox(std::exception_ptr error, QObject *sender)
@@ -222,6 +251,9 @@ void TErrorBoxDialog::startReport(std::exception_ptr error,
     m_throw = diagnostics::ThrowTracker::find(FThreadID, m_error.object, m_error.type);
 
     ui->TextMemo->setPlainText(ErrorReport::shortText(RsErrorMessage, m_error));
+    const QScreen *monitor = QGuiApplication::primaryScreen();
+    if (monitor)
+        fitHeightToShortText(monitor->availableGeometry().height());
 
     ErrorReport header(delimiterLine());
     const ErrorReport::Origin origin{thread ? std::optional(*thread) : std::nullopt,
@@ -231,8 +263,22 @@ void TErrorBoxDialog::startReport(std::exception_ptr error,
                      QCoreApplication::applicationFilePath());
     appendDetails(header.lines());
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (monitor)
+        move(monitor->availableGeometry().center() - rect().center());
+}
+
+void TErrorBoxDialog::fitHeightToShortText(int screenHeight)
+{
+    QPlainTextEdit &memo = *ui->TextMemo;
+    const int lacking = wholeTextHeight(memo) - memo.height();
+    const int room = screenHeight - forms::windowFrameSize(*this).height() - height();
+    const int extra = std::min(lacking, room);
+    if (extra <= 0)
+        return;
+    setFixedHeight(height() + extra);
+    for (QWidget *grown : {static_cast<QWidget *>(ui->PanelTop), static_cast<QWidget *>(&memo)})
+        grown->resize(grown->width(), grown->height() + extra);
+    ui->OkBtn->move(ui->OkBtn->x(), ui->OkBtn->y() + extra);
 }
 
 QString TErrorBoxDialog::delimiterLine() const

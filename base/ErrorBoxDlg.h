@@ -64,6 +64,9 @@ protected:
 
 private:
     void startReport(std::exception_ptr error, const diagnostics::TrackedThread *thread);
+    // The window grows in height, within the screen's, until the short text shows whole; the OK
+    // button keeps its place below the text.
+    void fitHeightToShortText(int screenHeight);
     QString delimiterLine() const;
     void appendDetails(const QStringList &lines);
     static void report(std::exception_ptr error, const diagnostics::TrackedThread *thread);

@@ -8,6 +8,7 @@
 #include "platform/camera/QtCameraBackend.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/ExceptionRouting.h"
+#include "platform/forms/WindowFrame.h"
 #include "platform/graphics/GraphicsErrors.h"
 
 #include <QActionGroup>
@@ -17,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QStyle>
 
 namespace {
 
@@ -212,28 +212,31 @@ QToolButton *TFormFreistellungsdialog::ratioButton(int mode) const
 
 QRect TFormFreistellungsdialog::workArea() const
 {
+    // Before it is shown the dialog is on no monitor yet: its owner's stands in.
     const QWidget *owner = parentWidget();
-    const QScreen *monitor = owner ? owner->screen() : screen();
+    const QScreen *monitor = owner && !isVisible() ? owner->screen() : screen();
     return monitor->availableGeometry();
-}
-
-// What the window frame adds to the client area. Before the window was shown the window manager
-// has not told it; the owner's frame, or else the style's title bar, stands in.
-QSize TFormFreistellungsdialog::frameMargins() const
-{
-    if (isVisible())
-        return frameGeometry().size() - geometry().size();
-    if (const QWidget *owner = window()->parentWidget(); owner && owner->isVisible())
-        return owner->window()->frameGeometry().size() - owner->window()->geometry().size();
-    const int border = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    return QSize(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border);
 }
 
 void TFormFreistellungsdialog::pSetSize(int iWidth, int iHeight, int iRaster)
 {
     m_model.setDisplayArea(iWidth, iHeight, iRaster);
+    pSetMenuPunkte();
+    const QString areaRatio = m_model.areaRatioCaption();
+    m_ratioActions[CropModel::kAreaRatio]->setText(areaRatio);
+    ui->ToolButtonXZuY->setText(areaRatio);
+    ui->ToolButtonXZuY->setToolTip(areaRatio);
+    ui->ToolButtonXZuY->setIcon(cropicons::ratioIcon(m_model.iQuellVerhaeltnisBreite(),
+                                                     m_model.iQuellVerhaeltnisHoehe(), areaRatio));
+    fitIntoWorkArea();
+}
+
+// Sizes the window to the display area, reduced where the window would not fit the work area,
+// and lays out the panels in it.
+void TFormFreistellungsdialog::fitIntoWorkArea()
+{
     const QRect area = workArea();
-    const QSize frame = frameMargins();
+    const QSize frame = forms::windowFrameSize(*this);
     const CropModel::WindowFit fit = m_model.fitWindow(frame, area.size());
     m_model.takeFittedArea(fit);
     resize(fit.clientSize);
@@ -244,17 +247,33 @@ void TFormFreistellungsdialog::pSetSize(int iWidth, int iHeight, int iRaster)
     const QRect panel(kMargin, kMargin, m_model.iBildBreite() + 1, m_model.iBildHoehe() + 1);
     m_panelMargins =
         QSize(width() - panel.x() - panel.width(), height() - panel.y() - panel.height());
-    pSetMenuPunkte();
-    const QString areaRatio = m_model.areaRatioCaption();
-    m_ratioActions[CropModel::kAreaRatio]->setText(areaRatio);
-    ui->ToolButtonXZuY->setText(areaRatio);
-    ui->ToolButtonXZuY->setToolTip(areaRatio);
-    ui->ToolButtonXZuY->setIcon(cropicons::ratioIcon(m_model.iQuellVerhaeltnisBreite(),
-                                                     m_model.iQuellVerhaeltnisHoehe(), areaRatio));
     layoutPanels(true);
     const QRect area0(0, 0, m_model.iBildBreite(), m_model.iBildHoehe());
     ui->VideoWindowKameraBild->setGeometry(area0);
     showModel();
+}
+
+// Only a shown window is sure of its frame and of the monitor it landed on, and the window
+// manager may tell them late: until a picture is shown, a window that does not fit after all is
+// fitted again.
+void TFormFreistellungsdialog::refitWhileEmpty()
+{
+    if (!m_model.hasPicture() &&
+        m_model.fitWindow(forms::windowFrameSize(*this), workArea().size()).centreOnScreen)
+        fitIntoWorkArea();
+}
+
+void TFormFreistellungsdialog::showEvent(QShowEvent *event)
+{
+    forms::Form::showEvent(event);
+    forms::guarded(this, [this] { refitWhileEmpty(); });
+}
+
+void TFormFreistellungsdialog::moveEvent(QMoveEvent *event)
+{
+    forms::Form::moveEvent(event);
+    if (isVisible())
+        forms::guarded(this, [this] { refitWhileEmpty(); });
 }
 
 void TFormFreistellungsdialog::pSetMenuPunkte()

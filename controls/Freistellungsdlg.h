@@ -59,6 +59,8 @@ protected:
     void KeyDown(int &key, Qt::KeyboardModifiers shift) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     // The work area of the monitor the dialog belongs to.
     virtual QRect workArea() const;
 
@@ -68,7 +70,8 @@ private:
     void connectCommands();
     void setIcons();
     QToolButton *ratioButton(int mode) const;
-    QSize frameMargins() const;
+    void fitIntoWorkArea();
+    void refitWhileEmpty();
     void layoutPanels(bool toolbarDirectlyBelow);
     void pSetMenuPunkte();
     void showModel();

@@ -1,6 +1,25 @@
 # shellcheck shell=bash
-# Sourced by the server scripts: a free loopback port for a server to listen on, and whether a
-# server runs and stopping it.
+# Sourced by the server scripts: the one spelling of a server folder, a free loopback port for a
+# server to listen on, and whether a server runs and stopping it.
+
+# The folder absolute, without a trailing slash and through its symbolic links, whether or not
+# it exists yet: the servers of a folder are known by the options file in their command line,
+# so every spelling of the folder must come to the same text. A path with a blank is refused:
+# the database's installer hands its options file on unquoted and then works elsewhere.
+server_folder() {
+  local folder
+  folder=$(realpath -m -- "$1")
+  if [[ $folder == *[[:space:]]* ]]; then
+    echo "$(basename "$0"): \"$folder\" holds a blank, which the database's installer does" \
+      "not handle: choose a folder whose path has no blank" >&2
+    return 1
+  fi
+  if [ -e "$folder" ] && [ ! -d "$folder" ]; then
+    echo "$(basename "$0"): $folder is a file, not a folder" >&2
+    return 1
+  fi
+  echo "$folder"
+}
 
 port_is_free() {
   ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
@@ -8,23 +27,30 @@ port_is_free() {
 
 # The ports below the kernel's range for outgoing connections: a port chosen there could be
 # taken by any client's connection before the server binds it (or when it starts again later).
+# ZMB_PORT_RANGE ("FIRST COUNT") narrows the range for tests.
 listen_port_range() {
   local low
+  if [ -n "${ZMB_PORT_RANGE:-}" ]; then
+    echo "$ZMB_PORT_RANGE"
+    return
+  fi
   read -r low _ </proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || low=32768
   [ "$low" -gt 12000 ] || low=32768
   echo "10000 $((low - 10000))"
 }
 
-# A free port not handed out before by this shell; says so and fails when none is found.
+# Sets the variable named to a free port not handed out before by this shell; says so and fails
+# when none is found. Not to be called through $(...): the subshell would forget the port. (Its
+# locals have names no caller gives it.)
 taken_ports=" "
 free_port() {
-  local p first count
-  read -r first count < <(listen_port_range)
+  local candidate lowest count
+  read -r lowest count < <(listen_port_range)
   for _ in $(seq 1 200); do
-    p=$((first + RANDOM % count))
-    if [[ $taken_ports != *" $p "* ]] && port_is_free "$p"; then
-      taken_ports+="$p "
-      echo "$p"
+    candidate=$((lowest + RANDOM % count))
+    if [[ $taken_ports != *" $candidate "* ]] && port_is_free "$candidate"; then
+      taken_ports+="$candidate "
+      printf -v "$1" '%s' "$candidate"
       return 0
     fi
   done
@@ -41,20 +67,52 @@ is_server() {
 
 # Whether the pid file names a running server started with the options file.
 server_running() {
-  [ -f "$1" ] && is_server "$(cat "$1")" "$2"
+  [ -f "$1" ] && is_server "$(cat "$1" 2>/dev/null)" "$2"
+}
+
+# Sends the signal and waits up to the tenths of a second given for the server to end. A server
+# that has ended meanwhile (the signal then finds no process) counts as ended.
+ended_after_signal() {
+  local pid=$1 cnf=$2 signal=$3 tenths=$4
+  kill "-$signal" "$pid" 2>/dev/null || true
+  for _ in $(seq 1 "$tenths"); do
+    is_server "$pid" "$cnf" || return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # Stops the server of server_running's pid file and options file, waiting until it has ended
 # (the server removes its pid file before): it may take half a minute to write back what it
-# holds; one that does not end by then is killed.
+# holds; one that does not end by then is killed. Fails when it still runs after that.
 stop_server() {
   local pid
-  server_running "$1" "$2" || return 0
-  pid=$(cat "$1")
-  kill "$pid"
-  for _ in $(seq 1 150); do
-    is_server "$pid" "$2" || return 0
-    sleep 0.2
-  done
-  kill -9 "$pid" 2>/dev/null || true
+  pid=$(cat "$1" 2>/dev/null) && is_server "$pid" "$2" || return 0
+  ended_after_signal "$pid" "$2" TERM 300 || ended_after_signal "$pid" "$2" KILL 50
+}
+
+# The processes still running with an options file in the folder, however the folder was spelled
+# when they started, one "pid N: options-file" a line.
+servers_in() {
+  local cmdline pid file
+  while read -r cmdline; do
+    pid=${cmdline#/proc/}
+    pid=${pid%/cmdline}
+    file=$(tr '\0' '\n' 2>/dev/null <"$cmdline" | sed -n '/^--defaults-file=/{s///p;q}') ||
+      continue
+    [ -n "$file" ] || continue
+    [[ $file == /* ]] || file=/proc/$pid/cwd/$file
+    file=$(realpath -m -- "$file")
+    if [[ $file == "$1"/* ]]; then echo "pid $pid: $file"; fi
+  done < <(grep -lzF -- --defaults-file= /proc/[0-9]*/cmdline 2>/dev/null)
+}
+
+# Says which servers of the folder still run after a stop, and fails then.
+none_left_running() {
+  local left
+  left=$(servers_in "$1")
+  [ -n "$left" ] || return 0
+  echo "$(basename "$0"): still running after the stop, with their options in $1:" >&2
+  echo "$left" >&2
+  return 1
 }

@@ -227,7 +227,8 @@ public:
     // sName (else the one named "neu") current. False when the database refused the row: it
     // stays unsaved and the refusal has been reported.
     bool fbAnbieterSpeichern(const QString &sName);
-    // A new dish row of the current provider.
+    // A new dish row of the current provider, whose dishes are read first when they could not
+    // be before.
     void pGerichtNeu();
     // Posts and applies the dish for the current provider, leaves edit mode and reads the
     // dishes anew with the saved dish current; false as above.

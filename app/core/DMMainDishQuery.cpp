@@ -214,7 +214,10 @@ void TDataModuleMain::ClientDataSetAnbieterBeforeEdit()
 
 void TDataModuleMain::ClientDataSetAnbieterAfterEdit()
 {
-    ClientDataSetGerichte.refresh();
+    // Dishes that could not be read stay closed until the provider is chosen again; the person's
+    // typing is no reason to tell that once more.
+    if (ClientDataSetGerichte.isActive())
+        ClientDataSetGerichte.refresh();
     m_view->pSetEnabled(TMainControl::PanelGerichtDetails, true);
 }
 

@@ -385,6 +385,9 @@ bool TDataModuleMain::fbAnbieterSpeichern(const QString &sName)
 
 void TDataModuleMain::pGerichtNeu()
 {
+    // Dishes that could not be read are read first: a failure is told as what it is.
+    if (!ClientDataSetGerichte.isActive())
+        pAnbieterselect();
     ClientDataSetGerichte.append();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/Font.h"
 #include "platform/forms/MessageDialog.h"
+#include "platform/forms/TextDrawing.h"
 #include "ui_PageKarte.h"
 
 #include <QApplication>
@@ -95,6 +96,9 @@ void TPageKarte::setUpControls()
     for (QWidget *button : QList<QWidget *>{ui->ButtonAnbieterSave, ui->ButtonAnbieterCancel,
                                             ui->ButtonGerichtSave, ui->ButtonGerichtCancel})
         button->setEnabled(false);
+    // A value the edit refuses must not keep the person from discarding it.
+    ui->ButtonAnbieterCancel->setGivesEditUp(true);
+    ui->ButtonGerichtCancel->setGivesEditUp(true);
     ui->DBCtrlGridGerichte->setPanelSize(QSize(242, 108));
     ui->DBCtrlGridGerichte->setColCount(4);
     ui->DBCtrlGridGerichte->setColor(forms::clWhite);
@@ -479,15 +483,13 @@ void TPageKarte::pEscapeInEditMode()
         return;
     m_dm.pGerichtVerwerfen();
     m_dm.pAnbieterVerwerfen();
+    pVerworfen();
+    ui->PanelAnbieterDetails->setEnabled(true);
+    ui->PanelGerichtDetails->setEnabled(true);
     m_dm.ClientDataSetAnbieter.first();
     if (!m_dm.ClientDataSetGerichte.isActive())
         m_dm.pAnbieterselect();
     m_dm.ClientDataSetGerichte.first();
-    pEditfertig();
-    pAnbieterNeuFreigeben();
-    ui->ButtonGerichtAdd->setEnabled(true);
-    ui->PanelAnbieterDetails->setEnabled(true);
-    ui->PanelGerichtDetails->setEnabled(true);
     pFavoritenSperren();
 }
 
@@ -553,15 +555,22 @@ void TPageKarte::pAnbieterNeuFreigeben()
 void TPageKarte::ButtonAnbieterCancelClick()
 {
     m_dm.pAnbieterVerwerfen();
+    pVerworfen();
     // A provider given up while being added closed the dishes.
     if (!m_dm.ClientDataSetGerichte.isActive())
         m_dm.pAnbieterselect();
-    pEditfertig();
-    pAnbieterNeuFreigeben();
-    ui->ButtonGerichtAdd->setEnabled(true);
     // A save refused for a row deleted or changed meanwhile kept what was typed until now.
     m_dm.fSpeisekarteNeuLesen();
     pFavoritenSperren();
+}
+
+void TPageKarte::pVerworfen()
+{
+    // The edit mode ends before anything is read again: a read that fails is reported and
+    // leaves the page usable, not locked in an edit that holds nothing any more.
+    pEditfertig();
+    pAnbieterNeuFreigeben();
+    ui->ButtonGerichtAdd->setEnabled(true);
 }
 
 void TPageKarte::ButtonAnbieterDeleteClick()
@@ -795,8 +804,9 @@ void TPageKarte::DBCtrlGridGerichtePaintPanel(forms::DBCtrlGridPanel &panel)
     kursiv.setItalic(true);
     canvas.setFont(kursiv);
     canvas.drawText(beschreibung, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    canvas.fontMetrics().elidedText(panel.fieldByName(u"BESCHREIBUNG").text(),
-                                                    Qt::ElideRight, beschreibung.width()));
+                    canvas.fontMetrics().elidedText(
+                        forms::singleLine(panel.fieldByName(u"BESCHREIBUNG").text()),
+                        Qt::ElideRight, beschreibung.width()));
     canvas.setFont(forms::PixelFont(QStringLiteral("Verdana"), 14, true));
     canvas.drawText(unten, Qt::AlignRight | Qt::AlignVCenter,
                     panel.fieldByName(u"PREIS").displayText());

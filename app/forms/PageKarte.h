@@ -124,6 +124,8 @@ private:
     void pSetAnbieterDetailsEnabled(bool enabled);
     void pSetSortierungEnabled(bool enabled);
     void pAnbieterNeuFreigeben();
+    // The end of an edit whose changes were given up, before the lists are read again.
+    void pVerworfen();
     // The favourites lock, when an edit ended on FAVORITEN.
     void pFavoritenSperren();
     void pGerichtFertig();

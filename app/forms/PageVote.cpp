@@ -88,6 +88,7 @@ void TPageVote::pSetUpGridVote()
     grid.setTitleFont(forms::PixelFont(QStringLiteral("Verdana"), 16));
     grid.setIndicator(true);
     grid.setTitles(true);
+    grid.setTabKeyNavigation(true);
     grid.setColumns({{QStringLiteral("Anbieter"), QStringLiteral("Anbieter"), 190},
                      {QStringLiteral("Kuerzel"), QStringLiteral("Kürzel"), 73},
                      {QStringLiteral("Gericht"), QStringLiteral("Gerichte"), 356},

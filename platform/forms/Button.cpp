@@ -15,7 +15,22 @@ Button::Button(QWidget *parent) : QPushButton(parent)
 
 void Button::setTabStop(bool tabStop)
 {
-    setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    m_tabStop = tabStop;
+    applyFocusPolicy();
+}
+
+void Button::setGivesEditUp(bool givesEditUp)
+{
+    m_givesEditUp = givesEditUp;
+    applyFocusPolicy();
+}
+
+void Button::applyFocusPolicy()
+{
+    if (m_givesEditUp)
+        setFocusPolicy(m_tabStop ? Qt::TabFocus : Qt::NoFocus);
+    else
+        setFocusPolicy(m_tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void Button::mousePressEvent(QMouseEvent *event)
@@ -32,7 +47,7 @@ void Button::mouseReleaseEvent(QMouseEvent *event)
 
 bool Button::takeFocusForPress(QMouseEvent &event)
 {
-    if (event.button() == Qt::LeftButton) {
+    if (event.button() == Qt::LeftButton && !m_givesEditUp) {
         // The person's press asked for the focus already by the click policy; asking again
         // would make the control that refused report a second time.
         const bool focusAsked = event.spontaneous() && (focusPolicy() & Qt::ClickFocus);

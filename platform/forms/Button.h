@@ -19,9 +19,14 @@ public:
     int ModalResult() const { return m_modalResult; }
     void setModalResult(int result) { m_modalResult = result; }
 
-    // Whether Tab reaches the button; a click gives it the focus either way.
-    bool TabStop() const { return focusPolicy() == Qt::StrongFocus; }
+    // Whether Tab reaches the button; a click gives it the focus unless it gives the edit up.
+    bool TabStop() const { return m_tabStop; }
     void setTabStop(bool tabStop);
+    // A button whose click gives up what is being edited ("Änderungen verwerfen"): a press
+    // leaves the focus where it is, so the control holding it is never asked to let go of a
+    // value it would refuse, and the click runs at once. Tab still reaches it with TabStop.
+    bool GivesEditUp() const { return m_givesEditUp; }
+    void setGivesEditUp(bool givesEditUp);
 
     virtual void Click();
 
@@ -32,15 +37,20 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
-    // A left press gives the button the focus. When the control that holds it keeps it (it
-    // refused to be left, for instance with a value it cannot write back and has just reported),
-    // the press and its release are no click: false, and the event is taken.
+    // A left press gives the button the focus, unless it gives the edit up. When the control
+    // that holds it keeps it (it refused to be left, for instance with a value it cannot write
+    // back and has just reported), the press and its release are no click: false, and the event
+    // is taken.
     bool takeFocusForPress(QMouseEvent &event);
     // True, taking the event, for any release while a refused press lasts.
     bool endsRefusedPress(QMouseEvent &event);
 
 private:
+    void applyFocusPolicy();
+
     int m_modalResult = mrNone;
+    bool m_tabStop = true;
+    bool m_givesEditUp = false;
     bool m_pressRefused = false;
 };
 

@@ -30,7 +30,8 @@ DBGrid::DBGrid(QWidget *parent)
     setEditTriggers(NoEditTriggers);
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
-    setTabKeyNavigation(true);
+    // Tab passes the focus on unless a grid is set to move between its columns with it.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);

@@ -16,8 +16,9 @@ class GridIndicator;
 
 // The read-only data grid: the rows of a data source in configured columns with titles, whole
 // rows selected, the selected row being the dataset's current row both ways. An optional
-// indicator column marks the current row; a popup menu opens on the right mouse button. Tab
-// moves between the columns.
+// indicator column marks the current row; a popup menu opens on the right mouse button. Tab and
+// Shift+Tab pass the focus on, leaving the row as it is; setTabKeyNavigation(true) makes them move
+// between the columns instead.
 //
 // Every cell goes through the owner-drawing handler when one is set: it gets the cell with the
 // platform's colours (selected: the highlight, else the grid's Color) and may change them before

@@ -1,5 +1,7 @@
 #include "platform/forms/GridCell.h"
 
+#include "platform/forms/TextDrawing.h"
+
 #include <QModelIndex>
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -17,7 +19,7 @@ GridCell gridCellAt(const QWidget &grid, QPainter &painter, const QStyleOptionVi
                     .column = index.column(),
                     .selected = selected,
                     .focused = grid.hasFocus(),
-                    .text = index.data().toString(),
+                    .text = singleLine(index.data().toString()),
                     .background = palette.color(selected ? QPalette::Highlight : QPalette::Base),
                     .textColor =
                         palette.color(selected ? QPalette::HighlightedText : QPalette::Text),

@@ -34,8 +34,9 @@ struct GridCell
     QFont font;
 };
 
-// A grid's cell at the index as the grid hands it to its handler: the item's text in the grid's
-// font, in the highlight colours when selected, else on the grid's base colour.
+// A grid's cell at the index as the grid hands it to its handler: the item's text on one line
+// (line breaks as blanks) in the grid's font, in the highlight colours when selected, else on the
+// grid's base colour.
 GridCell gridCellAt(const QWidget &grid, QPainter &painter, const QStyleOptionViewItem &option,
                     const QModelIndex &index, bool selected);
 

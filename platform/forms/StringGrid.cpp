@@ -19,6 +19,8 @@ StringGrid::StringGrid(QWidget *parent) : WinControl<StringGrid, QTableWidget>(p
     setEditTriggers(NoEditTriggers);
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
+    // As in the data grid, Tab passes the focus on unless asked to move between the columns.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setDefaultRowHeight(24);
 }

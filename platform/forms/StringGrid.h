@@ -11,8 +11,9 @@
 namespace forms {
 
 // The read-only grid of texts: cells addressed by column and row, the first FixedRows rows
-// being title rows drawn in FixedColor, whole rows selected. Row 0 counts like any other row:
-// RowCount includes the title rows, and the program may make a title row current (it shows no
+// being title rows drawn in FixedColor, whole rows selected; Tab and Shift+Tab pass the focus on
+// unless setTabKeyNavigation(true) makes them move between the cells. Row 0 counts like any other
+// row: RowCount includes the title rows, and the program may make a title row current (it shows no
 // selection there).
 //
 // Every cell goes through the owner-drawing handler when one is set, with the platform's colours

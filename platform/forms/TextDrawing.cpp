@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <limits>
 
@@ -82,6 +83,12 @@ QSize textSize(const QFontMetrics &metrics, const QString &text, unsigned format
 QSize TextExtent(const QFont &font, const QString &text, unsigned format, int width)
 {
     return textSize(QFontMetrics(font), text, format, width);
+}
+
+QString singleLine(QString text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral(R"(\r\n|[\r\n\x{2028}\x{2029}])"));
+    return text.replace(lineBreak, QStringLiteral(" "));
 }
 
 QString elidedText(const QPainter &canvas, const QString &text, int width, unsigned format)

@@ -37,6 +37,10 @@ int DrawText(QPainter &canvas, const QString &text, QRect &rect, unsigned format
 // DT_WORDBREAK within the width).
 QSize TextExtent(const QFont &font, const QString &text, unsigned format, int width = 0);
 
+// The text as a one-line cell shows it: each line break (CR LF, CR, LF, a line or paragraph
+// separator) becomes one blank.
+QString singleLine(QString text);
+
 // The text as it is shown on one line of the given width with the format's ellipsis style.
 QString elidedText(const QPainter &canvas, const QString &text, int width, unsigned format);
 

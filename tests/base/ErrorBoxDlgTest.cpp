@@ -13,8 +13,12 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -215,6 +219,55 @@ TEST_F(ErrorBoxDlgTest, shownReportCopiesWithCtrlCAndIsLoggedWhenClosedWithEnter
     EXPECT_EQ(clipboard, reportText);
     EXPECT_EQ(entriesInLog(), 1);
     EXPECT_TRUE(logText().contains(reportText));
+}
+
+// The window grows in height to show the short text whole, the server's line after the lead
+// included, keeping its width; a text longer than the screen is high gets the screen's height and
+// scrolls (ErrorBoxDialog-four-lines.png).
+TEST_F(ErrorBoxDlgTest, theWindowGrowsToShowTheShortTextWithinTheScreen)
+{
+    // The server's line is long enough to wrap.
+    const QString serverLine = QStringLiteral(
+        "Cannot add or update a child row: a foreign key constraint fails (`zmb`.`vote`, "
+        "CONSTRAINT `vote_ibfk_2` FOREIGN KEY (`Gerichte_ID`) REFERENCES `gerichte` (`ID`))");
+    const struct
+    {
+        const char *name;
+        QString lead;
+        bool whole;
+    } texts[] = {
+        {"four lines",
+         QStringLiteral("Das Gericht wurde inzwischen gelöscht.\nDie Änderungen wurden nicht "
+                        "gespeichert."),
+         true},
+        {"higher than the screen", QStringList(100, QStringLiteral("Zeile")).join(u'\n'), false},
+    };
+    for (const auto &text : texts) {
+        SCOPED_TRACE(text.name);
+        answerReport(
+            [&] {
+                S_ErrorBoxSQL(text.lead, caught([&] { throw core::Exception(serverLine); }), true);
+            },
+            [&](TErrorBoxDialog &dialog) {
+                auto *memo = dialog.findChild<QPlainTextEdit *>(QStringLiteral("TextMemo"));
+                QTextCursor end(memo->document());
+                end.movePosition(QTextCursor::End);
+                EXPECT_EQ(memo->cursorRect(end).bottom() < memo->viewport()->height(), text.whole);
+                EXPECT_EQ(memo->verticalScrollBar()->isVisible(), !text.whole);
+                EXPECT_EQ(dialog.width(), 594);
+                EXPECT_LE(dialog.frameGeometry().height(),
+                          dialog.screen()->availableGeometry().height());
+                const QWidget *ok = dialog.findChild<QPushButton *>(QStringLiteral("OkBtn"));
+                EXPECT_GE(ok->y(), memo->mapTo(&dialog, QPoint(0, memo->height())).y());
+                EXPECT_LE(ok->geometry().bottom(), dialog.height());
+                if (text.whole) {
+                    QDir().mkpath(QStringLiteral(ZMB_TEST_OUTPUT_DIR));
+                    EXPECT_TRUE(dialog.grab().save(
+                        QStringLiteral(ZMB_TEST_OUTPUT_DIR "/ErrorBoxDialog-four-lines.png")));
+                }
+                clickOk(dialog);
+            });
+    }
 }
 
 TEST_F(ErrorBoxDlgTest, errorsWhileTheReportIsOpenAreLoggedAndShownOneBoxAtATime)

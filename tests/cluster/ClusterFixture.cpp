@@ -1,5 +1,6 @@
 #include "tests/cluster/ClusterFixture.h"
 
+#include "tests/support/ClusterNodes.h"
 #include "tests/support/DbTestSupport.h"
 
 #include <QElapsedTimer>
@@ -97,6 +98,24 @@ void ClusterFixture::waitUntilWhole()
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
     }
+}
+
+void ClusterFixture::pauseNodes(const QList<int> &nodes)
+{
+    for (int n : nodes) {
+        pauseClusterNode(n);
+        m_paused << n;
+    }
+}
+
+void ClusterFixture::continueNodes()
+{
+    if (m_paused.isEmpty())
+        return;
+    for (int n : m_paused)
+        continueClusterNode(n);
+    m_paused.clear();
+    waitUntilWhole();
 }
 
 std::unique_ptr<TKolmSQLConnection> ClusterFixture::watcherOn(int n) const

@@ -40,7 +40,15 @@ protected:
     // node to catch up), waiting at most ten seconds.
     bool heldUpInAStatement(int n, unsigned long session);
 
+    // Freezes the nodes as frozen machines. continueNodes lets them go on and waits until the
+    // cluster is whole again; a test's TearDown calls it, so that a failed test leaves no node
+    // frozen.
+    void pauseNodes(const QList<int> &nodes);
+    void continueNodes();
+
 private:
     // A connection to node n that does not wait for the node to catch up.
     std::unique_ptr<TKolmSQLConnection> watcherOn(int n) const;
+
+    QList<int> m_paused;
 };

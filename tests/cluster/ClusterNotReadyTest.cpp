@@ -6,7 +6,6 @@
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/PageControl.h"
 #include "tests/cluster/ClusterFixture.h"
-#include "tests/support/ClusterNodes.h"
 #include "tests/support/MarkClick.h"
 #include "tests/support/ModalWindowAnswer.h"
 
@@ -135,30 +134,10 @@ protected:
 
     std::string told() const { return reportedErrors.join(u'\n').toStdString(); }
 
-    void pauseNodes(const QList<int> &nodes)
-    {
-        for (int n : nodes) {
-            pauseClusterNode(n);
-            m_paused << n;
-        }
-    }
-    void continueNodes()
-    {
-        if (m_paused.isEmpty())
-            return;
-        for (int n : m_paused)
-            continueClusterNode(n);
-        m_paused.clear();
-        waitUntilWhole();
-    }
-
     std::unique_ptr<TDataModuleMain> dm;
     std::unique_ptr<TFormVote> voteDialog;
     std::unique_ptr<TFormMain> window;
     int listsRead = 0;
-
-private:
-    QList<int> m_paused;
 };
 
 } // namespace

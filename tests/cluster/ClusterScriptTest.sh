@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# What scripts/cluster start does with a cluster it finds: it keeps the data, ports and password
-# across stop and start, also after every node was killed; it brings a lost node back with what
-# was written meanwhile; it names a node that cannot start and leaves the others running; and it
-# refuses a folder that holds something else without touching it.
+# What scripts/cluster start and stop do with a cluster: start keeps the data, ports and password
+# across stop and start, also after every node was killed with one behind; it brings a lost node
+# back with what was written meanwhile; it names a node that cannot start and leaves the others
+# running; it gives a new cluster twelve distinct ports; it refuses a folder that holds
+# something else, a file or a path with a blank without touching them, and names a folder left
+# by a first start that did not finish. Any spelling of the folder names the same cluster, and
+# stop says which servers it left running.
 #
 #   tests/cluster/ClusterScriptTest.sh DIR
 #
@@ -14,9 +17,14 @@ set -uo pipefail
 
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cluster=$top/scripts/cluster
+# The scripts' own look at running servers and at free ports.
+# shellcheck source=scripts/servers.sh
+. "$top/scripts/servers.sh"
 dir=$(cd "${1:?usage: ClusterScriptTest.sh DIR}" && pwd)
 database=zmb_cluster_script
 work=$(mktemp -d)
+# The mysql account must reach the folders of the clusters made in there.
+chmod 0755 "$work"
 trap 'rm -rf "$work"' EXIT
 failures=0
 
@@ -41,11 +49,14 @@ node_port() {
   echo "${ports[$(($1 - 1))]}"
 }
 
-kill_node() {
-  local pid
-  pid=$(cat "$dir/node$1/mariadbd.pid")
-  kill -9 "$pid"
-  while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
+# Kills the nodes given at once, as a power cut would, and waits until none of them runs.
+kill_nodes() {
+  local n pids=()
+  for n in "$@"; do pids[n]=$(cat "$dir/node$n/mariadbd.pid"); done
+  for n in "$@"; do kill -9 "${pids[n]}"; done
+  for n in "$@"; do
+    while is_server "${pids[n]}" "$dir/node$n/my.cnf"; do sleep 0.1; done
+  done
 }
 
 write_row() { sql "$(node_port "$1")" "INSERT INTO $database.probe VALUES ($2)"; }
@@ -57,6 +68,11 @@ fail() {
 
 expect_started() {
   start_cluster || fail "start failed: $(cat "$work/err")" || return 1
+  expect_kept_and_named "$@"
+}
+
+# What start printed is the first start's connection data, and it named the nodes given.
+expect_kept_and_named() {
   [ "$(connection_data)" = "$initial" ] ||
     fail "the connection data changed: $(connection_data)" || return 1
   local n
@@ -66,19 +82,58 @@ expect_started() {
   done
 }
 
+cluster_size() { sql "$(node_port "$1")" "SHOW STATUS LIKE 'wsrep_cluster_size'" | cut -f2; }
+
+# Waits until node n counts that many members: a killed node is dropped after a few seconds.
+await_cluster_size() {
+  for _ in $(seq 1 100); do
+    [ "$(cluster_size "$1")" = "$2" ] && return 0
+    sleep 0.2
+  done
+  fail "node $1: cluster size '$(cluster_size "$1")', not $2"
+}
+
 # Every node answers as a member of a three-node cluster and holds exactly these rows.
 expect_on_every_node() {
   local n size rows
   for n in 1 2 3; do
-    size=$(sql "$(node_port "$n")" "SHOW STATUS LIKE 'wsrep_cluster_size'" | cut -f2)
+    size=$(cluster_size "$n")
     [ "$size" = 3 ] || fail "node $n: cluster size '$size'" || return 1
     rows=$(sql "$(node_port "$n")" "SELECT GROUP_CONCAT(i ORDER BY i) FROM $database.probe")
     [ "$rows" = "$1" ] || fail "node $n holds rows '$rows', not '$1'" || return 1
   done
 }
 
-# A folder with a file of someone else's, and one with node folders but no credentials (what a
-# first start that failed leaves): refused, and every file still there as it was.
+expect_none_running_in() {
+  local left
+  left=$(servers_in "$1")
+  [ -z "$left" ] || fail "still running in $1: $left"
+}
+
+# The first of that many free ports in a row, inside the range the scripts choose from.
+free_ports_in_a_row() {
+  local lowest span first p
+  read -r lowest span < <(listen_port_range)
+  for _ in $(seq 1 50); do
+    first=$((lowest + RANDOM % (span - $1)))
+    for p in $(seq "$first" $((first + $1 - 1))); do port_is_free "$p" || continue 2; done
+    echo "$first"
+    return 0
+  done
+  return 1
+}
+
+# The client, group, incremental and full transfer port of every node of the cluster in the
+# folder, one a line.
+node_ports() {
+  sed -n -e 's/^port=//p' -e 's/^wsrep_node_address=127\.0\.0\.1://p' \
+    -e 's/.*ist\.recv_addr=127\.0\.0\.1:\([0-9]*\).*/\1/p' \
+    -e 's/^wsrep_sst_receive_address=127\.0\.0\.1://p' "$1"/node[123]/my.cnf
+}
+
+# A folder with a file of someone else's, and one with node folders of another cluster and no
+# credentials: refused, and every file still there as it was. A file given as the folder is
+# named as a file.
 case_something_else_is_refused() {
   local folder=$work/refused kind before
   for kind in "a file" "node folders without credentials"; do
@@ -96,10 +151,93 @@ case_something_else_is_refused() {
     [ "$(cd "$folder" && find . -type f -exec md5sum {} + | sort)" = "$before" ] ||
       fail "$kind: the folder was changed" || return 1
   done
+  echo kept >"$work/a-file"
+  if start_cluster "$work/a-file"; then
+    fail "a file: start succeeded"
+    return 1
+  fi
+  grep -qF "$work/a-file is a file, not a folder" "$work/err" ||
+    fail "a file: not named as one: $(cat "$work/err")" || return 1
+  [ "$(cat "$work/a-file")" = kept ] || fail "a file: it was changed"
+}
+
+# The database's installer would ignore the options file and work in the system's data folder:
+# refused at once, naming the blank, with nothing made.
+case_folder_with_a_blank_is_refused() {
+  local parent="$work/with space"
+  mkdir -p "$parent"
+  if start_cluster "$parent/cluster"; then
+    fail "start succeeded"
+    return 1
+  fi
+  grep -q "holds a blank" "$work/err" || fail "the blank not named: $(cat "$work/err")" ||
+    return 1
+  [ -z "$(ls -A "$parent")" ] || fail "made $(ls -A "$parent")" || return 1
+  expect_none_running_in "$parent"
+}
+
+# A first start that fails (here no node may bind the ports below 1024 it was given) leaves its
+# folder for a look at the logs; the next start says what it is and that it can be deleted, but
+# not once someone else's file is in there too.
+case_unfinished_first_start_is_named() {
+  local folder=$work/unfinished before
+  if ZMB_PORT_RANGE="1000 12" start_cluster "$folder"; then
+    fail "the first start succeeded"
+    return 1
+  fi
+  expect_none_running_in "$folder" || return 1
+  before=$(cd "$folder" && find . -type f -exec md5sum {} + | sort)
+  if start_cluster "$folder"; then
+    fail "the next start succeeded"
+    return 1
+  fi
+  grep -q "first start did not finish" "$work/err" && grep -q "delete the folder" "$work/err" ||
+    fail "not named: $(cat "$work/err")" || return 1
+  [ "$(cd "$folder" && find . -type f -exec md5sum {} + | sort)" = "$before" ] ||
+    fail "the folder was changed" || return 1
+  echo kept >"$folder/notes.txt"
+  start_cluster "$folder"
+  grep -q "holds something other than a cluster" "$work/err" ||
+    fail "with a file of someone else's: $(cat "$work/err")"
+}
+
+# With only three ports to spare in the range, ports drawn independently would repeat almost
+# surely; the cluster keeps them for good.
+case_new_cluster_has_twelve_distinct_ports() {
+  local folder=$work/narrow first status=0 ports=()
+  first=$(free_ports_in_a_row 15) || fail "no 15 free ports in a row" || return 1
+  ZMB_PORT_RANGE="$first 15" start_cluster "$folder" || status=$?
+  mapfile -t ports < <(node_ports "$folder" 2>/dev/null)
+  "$cluster" stop "$folder" >/dev/null 2>&1
+  expect_none_running_in "$folder" || return 1
+  rm -rf "$folder"
+  [ "$status" -eq 0 ] || fail "start failed: $(cat "$work/err")" || return 1
+  [ "$(printf '%s\n' "${ports[@]}" | sort -u | wc -l)" = 12 ] ||
+    fail "not twelve distinct ports: ${ports[*]}" || return 1
+  [ "$(printf '%s\n' "${ports[@]}" | awk -v lo="$first" '$1 < lo || $1 >= lo + 15' | wc -l)" = 0 ] ||
+    fail "ports outside the range: ${ports[*]}"
+}
+
+# A server that ends between stop's look at it and its signal counts as stopped, and the stop
+# goes on: here the look still sees a server whose process has already ended.
+case_server_gone_before_its_signal_counts_as_stopped() {
+  local ended
+  sleep 0 &
+  ended=$!
+  wait "$ended"
+  echo "$ended" >"$work/ended.pid"
+  # A shell of its own: the cases run where a failing command would not end it.
+  # shellcheck disable=SC2016 # expanded by that shell
+  bash -c 'set -euo pipefail
+    . "$1"
+    looked=""
+    is_server() { [ -z "$looked" ] && looked=yes; }
+    stop_server "$2" "$3"' sh "$top/scripts/servers.sh" "$work/ended.pid" "$work/my.cnf" ||
+    fail "the stop failed"
 }
 
 case_lost_node_rejoins() {
-  kill_node 3
+  kill_nodes 3
   write_row 1 2 || fail "could not write through node 1" || return 1
   expect_started 3 || return 1
   if grep -q "started node [12]," "$work/err"; then
@@ -111,7 +249,8 @@ case_lost_node_rejoins() {
 
 case_node_that_cannot_start_is_named() {
   local size
-  kill_node 3
+  kill_nodes 3
+  await_cluster_size 1 2 || return 1
   chmod 000 "$dir/node3/data"
   start_cluster
   local status=$?
@@ -119,9 +258,36 @@ case_node_that_cannot_start_is_named() {
   [ "$status" -ne 0 ] || fail "start succeeded" || return 1
   grep -qF "$dir/node3/error.log" "$work/err" ||
     fail "error log not named: $(cat "$work/err")" || return 1
-  size=$(sql "$(node_port 1)" "SHOW STATUS LIKE 'wsrep_cluster_size'" | cut -f2)
+  size=$(cluster_size 1)
   [ "$size" = 2 ] || fail "node 1: cluster size '$size'" || return 1
   expect_started 3 && expect_on_every_node 1,2
+}
+
+# Stop relative to the parent folder, start with a trailing slash, env through the absolute path.
+case_any_spelling_names_the_cluster() {
+  local parent name
+  parent=$(dirname "$dir")
+  name=$(basename "$dir")
+  (cd "$parent" && "$cluster" stop "$name") || fail "stop failed" || return 1
+  expect_none_running_in "$dir" || return 1
+  (cd "$parent" && start_cluster "$name/") || fail "start failed: $(cat "$work/err")" || return 1
+  expect_kept_and_named 1 2 3 || return 1
+  [ "$("$cluster" env "$parent/./$name/")" = "$initial" ] || fail "env printed otherwise" ||
+    return 1
+  expect_on_every_node 1,2
+}
+
+# A server stop cannot find by its pid file is named, and the stop fails.
+case_stop_names_a_server_left_running() {
+  local status=0
+  mv "$dir/node3/mariadbd.pid" "$work/node3.pid"
+  "$cluster" stop "$dir" 2>"$work/err" || status=$?
+  mv "$work/node3.pid" "$dir/node3/mariadbd.pid"
+  [ "$status" -ne 0 ] || fail "stop succeeded" || return 1
+  grep -qF "$dir/node3/my.cnf" "$work/err" || fail "node 3 not named: $(cat "$work/err")" ||
+    return 1
+  "$cluster" stop "$dir" || fail "the second stop failed" || return 1
+  expect_started 1 2 3 && expect_on_every_node 1,2
 }
 
 case_stop_and_start_keep_everything() {
@@ -130,11 +296,11 @@ case_stop_and_start_keep_everything() {
   expect_started 1 2 3 && expect_on_every_node 1,2,3
 }
 
+# Node 1 falls behind before the others are killed: only a restart from node 2 or 3 keeps row 4.
 case_start_after_every_node_was_killed() {
-  write_row 3 4 || fail "could not write through node 3" || return 1
-  kill_node 1
-  kill_node 2
-  kill_node 3
+  kill_nodes 1
+  write_row 2 4 || fail "could not write through node 2" || return 1
+  kill_nodes 2 3
   expect_started 1 2 3 && expect_on_every_node 1,2,3,4
 }
 
@@ -158,8 +324,14 @@ sql "$ZMB_DB_PORT" "DROP DATABASE IF EXISTS $database; CREATE DATABASE $database
   CREATE TABLE $database.probe (i INT PRIMARY KEY); INSERT INTO $database.probe VALUES (1)"
 
 run_case case_something_else_is_refused
+run_case case_folder_with_a_blank_is_refused
+run_case case_unfinished_first_start_is_named
+run_case case_new_cluster_has_twelve_distinct_ports
+run_case case_server_gone_before_its_signal_counts_as_stopped
 run_case case_lost_node_rejoins
 run_case case_node_that_cannot_start_is_named
+run_case case_any_spelling_names_the_cluster
+run_case case_stop_names_a_server_left_running
 run_case case_stop_and_start_keep_everything
 run_case case_start_after_every_node_was_killed
 

@@ -175,6 +175,33 @@ TEST_F(FreistellungsdlgTest, sizeLaysOutThePanelsAndPresetsTheRatio)
     EXPECT_EQ(model.iBildBreite(), int(std::lround(model.iBildHoehe() / 3.0 * 4)));
 }
 
+// Before its first opening the dialog may be told a larger monitor than the one it opens on, or
+// no frame yet: once shown, the whole window, its toolbar with cancel and accept included, lies
+// within the work area, the picture keeping its ratio (crop-dialog-small-screen.png).
+TEST_F(FreistellungsdlgTest, theShownWindowFitsTheWorkAreaItOpensOn)
+{
+    ASSERT_EQ(dialog->size(), QSize(1281, 1020));
+    dialog->area = QRect(0, 0, 1280, 1000);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    const QRect frame = dialog->frameGeometry();
+    EXPECT_LE(frame.width(), 1280);
+    EXPECT_LE(frame.height(), 1000);
+    EXPECT_TRUE(dialog->area.contains(frame));
+    for (const char *name : {"ToolButtonAbbruch", "ToolButtonUebernehmen"}) {
+        const QWidget *button = child(name);
+        EXPECT_TRUE(
+            dialog->rect().contains(QRect(button->mapTo(dialog.get(), QPoint()), button->size())))
+            << name;
+    }
+    const CropModel &model = dialog->model();
+    EXPECT_EQ(model.iBildBreite(), int(std::lround(model.iBildHoehe() / 3.0 * 4)));
+    load(scene(1260, 945));
+    QDir().mkpath(QStringLiteral(ZMB_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(
+        dialog->grab().save(QStringLiteral(ZMB_TEST_OUTPUT_DIR "/crop-dialog-small-screen.png")));
+}
+
 TEST_F(FreistellungsdlgTest, dragSelectsAndEnterCutsWithTheHourglassGone)
 {
     load(scene(1260, 945));

@@ -305,6 +305,14 @@ protected:
     {
         return control->mapTo(window.get(), at);
     }
+    // A click on the control through the window system, as a person's: the press moves the
+    // focus as the control's focus policy says.
+    void clickThroughTheWindow(const char *name)
+    {
+        QWidget *control = child(name);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          inWindow(control, control->rect().center()));
+    }
     // Keys to whichever control has the focus, as a person types.
     static void typeIntoTheFocus(const QString &keys)
     {
@@ -1000,7 +1008,8 @@ TEST_F(MainWindowMenuTest, SavedDishStaysCurrentWithItsOwnStar)
 }
 
 // A value the edit refuses is told once for each click on "speichern": the edit keeps the focus
-// the click came for and what was typed, and nothing is saved. Escape gives the edit up.
+// the click came for and what was typed, and nothing is saved. "Änderungen verwerfen" and Escape
+// give the edit up, telling the refusal once more at most.
 TEST_F(MainWindowMenuTest, AValueTheEditRefusesIsToldOncePerClickOnSave)
 {
     struct Case
@@ -1011,6 +1020,7 @@ TEST_F(MainWindowMenuTest, AValueTheEditRefusesIsToldOncePerClickOnSave)
         QString typed;
         bool pasted; // holds characters that no key of the edit types
         const char *save;
+        const char *discard;
         QString told;
     };
     const auto dish = [this] {
@@ -1019,45 +1029,60 @@ TEST_F(MainWindowMenuTest, AValueTheEditRefusesIsToldOncePerClickOnSave)
     };
     const QList<Case> cases = {
         {"a price out of range", dish, "JvValidateEditGerichtPreis", QStringLiteral("12345"), false,
-         "ButtonGerichtSave",
+         "ButtonGerichtSave", "ButtonGerichtCancel",
          QStringLiteral("Der Betrag muss zwischen -999,99 und 999,99 liegen.")},
         {"a price that is no amount", dish, "JvValidateEditGerichtPreis", QStringLiteral("12-3"),
-         false, "ButtonGerichtSave", QStringLiteral("'12-3' ist kein gültiger Betrag.")},
+         false, "ButtonGerichtSave", "ButtonGerichtCancel",
+         QStringLiteral("'12-3' ist kein gültiger Betrag.")},
         {"a phone number with a blank", [this] { clickProvider(QStringLiteral("Lieferdienst")); },
          "JvValidateEditAnbieterTel", QStringLiteral("0711 123"), true, "ButtonAnbieterSave",
-         QStringLiteral("'0711 123' enthält unzulässige Zeichen.")},
+         "ButtonAnbieterCancel", QStringLiteral("'0711 123' enthält unzulässige Zeichen.")},
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(const Case &)> giveUp;
+    } waysOut[] = {
+        {"Escape",
+         [](const Case &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"Änderungen verwerfen", [this](const Case &c) { clickThroughTheWindow(c.discard); }},
     };
     MessageBoxRecorder boxes;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        c.choose();
-        const std::string stored = storedMenu();
-        auto *edit = child<QLineEdit>(c.edit);
-        if (c.pasted) {
-            QGuiApplication::clipboard()->setText(c.typed);
-            QTest::mouseClick(edit, Qt::LeftButton);
-            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        } else {
-            typeOver(c.edit, c.typed);
-        }
-        ASSERT_EQ(edit->text(), c.typed);
-        ASSERT_TRUE(window->session().bEdit);
-        for (const char *click : {"first click", "second click"}) {
-            SCOPED_TRACE(click);
+    for (const auto &wayOut : waysOut) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + wayOut.name);
+            c.choose();
+            const std::string stored = storedMenu();
+            auto *edit = child<QLineEdit>(c.edit);
+            if (c.pasted) {
+                QGuiApplication::clipboard()->setText(c.typed);
+                QTest::mouseClick(edit, Qt::LeftButton);
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                typeOver(c.edit, c.typed);
+            }
+            ASSERT_EQ(edit->text(), c.typed);
+            ASSERT_TRUE(window->session().bEdit);
+            for (const char *click : {"first click", "second click"}) {
+                SCOPED_TRACE(click);
+                reportedErrors.clear();
+                clickThroughTheWindow(c.save);
+                ASSERT_EQ(reportedErrors.size(), 1) << reportedErrors.join(" || ").toStdString();
+                EXPECT_TRUE(reportedErrors.first().endsWith(QLatin1Char('|') + c.told))
+                    << reportedErrors.first().toStdString();
+                EXPECT_EQ(QApplication::focusWidget(), edit);
+                EXPECT_EQ(edit->text(), c.typed);
+                EXPECT_TRUE(window->session().bEdit);
+                EXPECT_EQ(storedMenu(), stored);
+            }
             reportedErrors.clear();
-            QTest::mouseClick(child(c.save), Qt::LeftButton);
-            ASSERT_EQ(reportedErrors.size(), 1) << reportedErrors.join(" || ").toStdString();
-            EXPECT_TRUE(reportedErrors.first().endsWith(QLatin1Char('|') + c.told))
-                << reportedErrors.first().toStdString();
-            EXPECT_EQ(QApplication::focusWidget(), edit);
-            EXPECT_EQ(edit->text(), c.typed);
-            EXPECT_TRUE(window->session().bEdit);
+            wayOut.giveUp(c);
+            EXPECT_LE(reportedErrors.size(), 1) << reportedErrors.join(" || ").toStdString();
+            EXPECT_FALSE(window->session().bEdit);
+            EXPECT_NE(edit->text(), c.typed);
             EXPECT_EQ(storedMenu(), stored);
         }
-        QTest::keyClick(edit, Qt::Key_Escape);
-        EXPECT_FALSE(window->session().bEdit);
-        EXPECT_EQ(storedMenu(), stored);
     }
     EXPECT_EQ(boxes.count(), 0);
 }
@@ -1649,4 +1674,111 @@ TEST_F(MainWindowMenuTest, TilesEnteredAfterTheirRowWasDeletedSaySoAndTheInputWi
     }
     saveRendering(window->grab().toImage(),
                   QStringLiteral("main-window-menu-tiles-after-deletion.png"));
+}
+
+// The dishes cannot be read for a moment (the other workstation has their table away), from
+// before a provider is picked or from during an edit. Typing into the provider starts its edit
+// without a report; "Änderungen verwerfen" and Escape end the edit all the same, the read after
+// them that fails told once; the page stays usable, FAVORITEN takes no edit, and once the dishes
+// can be read again a click on a provider shows them. Nothing is stored.
+TEST_F(MainWindowMenuTest, AFailedReadOfTheDishesLeavesNoEditBehind)
+{
+    const auto dishesAway = [this] {
+        execAdmin(QStringLiteral("RENAME TABLE gerichte TO gerichte_weg"));
+    };
+    const auto dishesBack = [this] {
+        execAdmin(QStringLiteral("RENAME TABLE gerichte_weg TO gerichte"));
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> edit; // leaves the edit running and the dishes away
+        const char *discard;
+    };
+    const Case cases[] = {
+        {"provider picked while the dishes are away",
+         [&] {
+             dishesAway();
+             clickProvider(QStringLiteral("Lieferdienst"));
+             EXPECT_EQ(reportedErrors.size(), 1) << "the failed read";
+             reportedErrors.clear();
+             typeInto("JvValidateEditAnbieterTel", QStringLiteral("0711"));
+         },
+         "ButtonAnbieterCancel"},
+        {"dish edited, then the dishes away",
+         [&] {
+             clickProvider(QStringLiteral("Pizzeria Napoli"));
+             clickDish(salami);
+             typeOver("JvValidateEditGerichtPreis", QStringLiteral("9"));
+             dishesAway();
+         },
+         "ButtonGerichtCancel"},
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(const Case &)> giveUp;
+        const char *rendering;
+    } waysOut[] = {
+        {"Änderungen verwerfen", [this](const Case &c) { clickThroughTheWindow(c.discard); },
+         "main-window-menu-dishes-unread-after-discarding.png"},
+        {"Escape",
+         [](const Case &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
+         "main-window-menu-dishes-unread-after-escape.png"},
+    };
+    const std::string stored = storedMenu();
+    MessageBoxRecorder boxes;
+    for (const auto &wayOut : waysOut) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + wayOut.name);
+            reportedErrors.clear();
+            c.edit();
+            EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join(" || ").toStdString();
+            ASSERT_TRUE(window->session().bEdit);
+
+            wayOut.giveUp(c);
+            EXPECT_FALSE(window->session().bEdit);
+            EXPECT_EQ(reportedErrors.size(), 1) << reportedErrors.join(" || ").toStdString();
+            EXPECT_TRUE(child("DBGridAnbieter")->isEnabled());
+            saveRendering(window->grab().toImage(), QString::fromLatin1(wayOut.rendering));
+            showPage(window->PageVote());
+            EXPECT_EQ(window->PageControlZMB().ActivePage(), &window->PageVote());
+            showPage(window->PageKarte());
+
+            clickProvider(QStringLiteral("FAVORITEN"));
+            typeInto("DBEditAnbieterName", QStringLiteral("X"));
+            typeInto("JvValidateEditAnbieterTel", QStringLiteral("1"));
+            EXPECT_FALSE(window->session().bEdit);
+
+            dishesBack();
+            reportedErrors.clear();
+            clickProvider(QStringLiteral("Pizzeria Napoli"));
+            EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join(" || ").toStdString();
+            EXPECT_EQ(shownDishes(), storedDishes(dm->iAnbieter_ID));
+            EXPECT_EQ(storedMenu(), stored);
+        }
+    }
+    EXPECT_EQ(boxes.count(), 0);
+}
+
+// "Gericht hinzufügen" on a provider whose dishes could not be read reads them first: while they
+// still cannot be, that is told once and no edit starts; once they can, the new dish is added.
+TEST_F(MainWindowMenuTest, ADishAddedWhereTheDishesCouldNotBeReadReadsThemFirst)
+{
+    execAdmin(QStringLiteral("RENAME TABLE gerichte TO gerichte_weg"));
+    clickProvider(QStringLiteral("Abholung"));
+    ASSERT_FALSE(dm->ClientDataSetGerichte.isActive());
+    reportedErrors.clear();
+    clickThroughTheWindow("ButtonGerichtAdd");
+    ASSERT_EQ(reportedErrors.size(), 1);
+    EXPECT_TRUE(reportedErrors.first().contains(QLatin1String("gerichte' doesn't exist")))
+        << reportedErrors.first().toStdString();
+    EXPECT_FALSE(window->session().bEdit);
+
+    execAdmin(QStringLiteral("RENAME TABLE gerichte_weg TO gerichte"));
+    reportedErrors.clear();
+    clickThroughTheWindow("ButtonGerichtAdd");
+    EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join(" || ").toStdString();
+    EXPECT_TRUE(window->session().bEdit);
+    EXPECT_EQ(dm->ClientDataSetGerichte.state(), db::DataSetState::Insert);
 }

@@ -3,12 +3,14 @@
 #include "app/core/VoteDialog.h"
 
 #include "app/forms/PageEinstellungen.h"
+#include "app/forms/PageKarte.h"
 #include "app/forms/PageStatistik.h"
 #include "app/forms/PageVote.h"
 #include "controls/DBCheckBox.h"
 #include "controls/DBSpinEdit.h"
 #include "controls/KolmButton.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Param.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/TrayIcon.h"
@@ -17,6 +19,8 @@
 #include "tests/support/MarkClick.h"
 #include "tests/support/MessageBoxRecorder.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QSessionManager>
 #include <QTabBar>
@@ -25,6 +29,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -447,6 +453,98 @@ TEST_F(MainWindowTest, EveryPageFitsTheSmallestWindow)
         saveRendering(
             renderWidget(formMain),
             QStringLiteral("main-window-smallest-%1.png").arg(page->objectName().toLower()));
+    }
+}
+
+// Working by keyboard, Tab and Shift+Tab take the focus out of every grid of the window and leave
+// its row as it was; only the order list moves between its columns with them.
+TEST_F(MainWindowTest, TabLeavesEveryGridButTheOrderListWhichMovesBetweenColumns)
+{
+    arrangeVotesOfSeveralUsers();
+    const int trattoria = addProvider("Trattoria");
+    addFavourite("ABC", addDish(trattoria, "Lasagne", "9.00"), 2, 1);
+    addFavourite("ABC", addDish(trattoria, "Risotto", "8.00"), 1, 0);
+    TFormMain &formMain = loggedInMainWindow("abc");
+    formMain.PageVote().pStopRefresh();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&formMain));
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> tabs[] = {{Qt::Key_Tab, Qt::NoModifier},
+                                                              {Qt::Key_Backtab, Qt::ShiftModifier}};
+    const struct
+    {
+        QWidget *page;
+        const char *grid;
+    } grids[] = {{&formMain.PageVote(), "StringGridAbrechnung"},
+                 {&formMain.PageKarte(), "DBGridAnbieter"},
+                 {&formMain.PageStatistik(), "DBGridStatistik"}};
+    for (const auto &shown : grids) {
+        SCOPED_TRACE(shown.grid);
+        clickTab(*shown.page);
+        auto *grid = shown.page->findChild<QAbstractItemView *>(shown.grid);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GE(grid->model()->rowCount(), 2);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(1, 0)).center());
+        for (const auto &[key, modifiers] : tabs) {
+            grid->setFocus(Qt::MouseFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), grid);
+            press(key, modifiers);
+            EXPECT_NE(QApplication::focusWidget(), grid) << key;
+            EXPECT_EQ(grid->currentIndex().row(), 1) << key;
+        }
+    }
+
+    clickTab(formMain.PageVote());
+    forms::DBGrid &orders = formMain.PageVote().DBGridVote();
+    QTest::mouseClick(orders.viewport(), Qt::LeftButton, {}, orders.cellRect(1, 0).center());
+    ASSERT_EQ(QApplication::focusWidget(), &orders);
+    press(Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(orders.currentIndex(), orders.model()->index(1, 1));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(orders.currentIndex(), orders.model()->index(1, 0));
+    EXPECT_EQ(QApplication::focusWidget(), &orders);
+}
+
+// A description with line breaks (Enter is allowed there) shows on one line wherever one line
+// shows it, each break as a blank: in the order list, the statistics and the dish tiles of
+// FAVORITEN (main-window-description-<view>.png).
+TEST_F(MainWindowTest, ADescriptionWithLineBreaksShowsOnOneLine)
+{
+    // Line breaks take no room where blanks do, so a tile cuts the text elsewhere with them.
+    const QString described = QStringLiteral(
+        "mit Tomaten,%1Mozzarella,%1Basilikum%1und Oregano%1aus dem%1eigenen Garten");
+    const int dish =
+        addDish(addProvider("Pizzeria Napoli"), "Margherita", "6.50", described.arg(QChar(u'\n')));
+    addVote("ABC", dish, 1);
+    addFavourite("ABC", dish, 1, 1);
+    const std::pair<const char *, const char *> views[] = {{"TabSheetVote", "DBGridVote"},
+                                                           {"TabSheetStatistik", "DBGridStatistik"},
+                                                           {"TabSheetKarte", "DBCtrlGridGerichte"}};
+    // Each view as a window just logged in shows it.
+    const auto shown = [&] {
+        TFormMain &formMain = loggedInMainWindow("abc");
+        formMain.PageVote().pStopRefresh();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&formMain));
+        std::vector<QImage> seen;
+        for (const auto &[page, view] : views) {
+            clickTab(*formMain.findChild<QWidget *>(QString::fromLatin1(page)));
+            QApplication::processEvents();
+            seen.push_back(renderWidget(*formMain.findChild<QWidget *>(QString::fromLatin1(view))));
+        }
+        return seen;
+    };
+    const std::vector<QImage> withBreak = shown();
+    db::Params params;
+    params.add(QStringLiteral("Beschreibung")).setText(described.arg(QChar(u' ')));
+    otherWorkstation().exec(QStringLiteral("UPDATE gerichte SET Beschreibung = :Beschreibung"),
+                            params);
+    const std::vector<QImage> withBlank = shown();
+    for (std::size_t n = 0; n < std::size(views); ++n) {
+        EXPECT_TRUE(withBreak.at(n) == withBlank.at(n)) << views[n].second;
+        saveRendering(withBreak.at(n),
+                      QStringLiteral("main-window-description-%1.png").arg(views[n].second));
     }
 }
 

@@ -1,0 +1,160 @@
+#include "app/forms/FormMain.h"
+#include "app/forms/FormVote.h"
+#include "app/forms/PageKarte.h"
+#include "app/forms/PageVote.h"
+#include "platform/forms/PageControl.h"
+#include "tests/cluster/ClusterFixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The real main window of a workstation on node 3, on its menu page, without the refresh: only
+// what the person does meets the database. Nodes paused by the test are continued when it ends,
+// also when it fails, and the cluster is whole again for the tests after it.
+class ClusterMenuTest : public ClusterFixture
+{
+protected:
+    void SetUp() override
+    {
+        ClusterFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        addUser(QStringLiteral("ANNA"));
+        dm = connectedDataModuleOn(3);
+        window = std::make_unique<TFormMain>(*dm, QStringList());
+        voteDialog = std::make_unique<TFormVote>(*dm, window.get());
+        window->setVoteDialog(*voteDialog);
+        window->session().sID = QStringLiteral("ANNA");
+        window->pLogin();
+        window->PageVote().pStopRefresh();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        showPage(window->PageKarte());
+    }
+    void TearDown() override
+    {
+        continueNodes();
+        voteDialog.reset();
+        window.reset();
+        dm.reset();
+        ClusterFixture::TearDown();
+    }
+
+    void showPage(QWidget &page)
+    {
+        window->PageControlZMB().tabBar()->setCurrentIndex(window->PageControlZMB().indexOf(&page));
+    }
+    QWidget *child(const char *name)
+    {
+        auto *widget = window->PageKarte().findChild<QWidget *>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void clickProvider(const QString &name)
+    {
+        auto *grid =
+            window->PageKarte().findChild<QAbstractItemView *>(QStringLiteral("DBGridAnbieter"));
+        const QModelIndexList found = grid->model()->match(
+            grid->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(found.at(0)).center());
+    }
+    // Through the window system, as a person clicks.
+    void clickThroughTheWindow(const char *name)
+    {
+        QWidget *control = child(name);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          control->mapTo(window.get(), control->rect().center()));
+    }
+    void typeIntoThePhone(const QString &keys)
+    {
+        QWidget *phone = child("JvValidateEditAnbieterTel");
+        QTest::mouseClick(phone, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+    }
+    // Nodes 1 and 2 freeze, and node 3 has noticed that it lost them.
+    void freezeTheOthers()
+    {
+        auto watcher = connectionTo(3);
+        pauseNodes({1, 2});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->isNodeNotReady(); }, 60000))
+            << "node 3 does not notice that it is alone";
+    }
+    // At most one report for what the person did last, and none of a closed dataset.
+    void expectToldAtMostOnce()
+    {
+        EXPECT_LE(reportedErrors.size(), 1) << reportedErrors.join(u'\n').toStdString();
+        for (const QString &report : std::as_const(reportedErrors))
+            EXPECT_FALSE(report.contains(QLatin1String("geschlossenen Datenmenge")))
+                << report.toStdString();
+        reportedErrors.clear();
+    }
+
+    std::unique_ptr<TDataModuleMain> dm;
+    std::unique_ptr<TFormMain> window;
+    std::unique_ptr<TFormVote> voteDialog;
+};
+
+} // namespace
+
+// The workstation's node loses the others while the menu page is used: picking a provider cannot
+// read its dishes. Typing into the provider starts an edit without a report; "Änderungen
+// verwerfen" and Escape end it all the same, telling the failed read once at most; FAVORITEN
+// takes no edit and the other pages stay reachable. Once the nodes are back, picking the
+// provider shows its dishes, and nothing was stored.
+TEST_F(ClusterMenuTest, AFrozenClusterLeavesTheMenuPageInNoEdit)
+{
+    clickProvider(QStringLiteral("Pizzeria"));
+    ASSERT_EQ(dm->ClientDataSetGerichte.recordCount(), 2);
+    const QString stored = value(QStringLiteral("SELECT TelNr FROM anbieter")).toText();
+    freezeTheOthers();
+    ASSERT_FALSE(HasFatalFailure());
+
+    reportedErrors.clear();
+    clickProvider(QStringLiteral("FAVORITEN"));
+    expectToldAtMostOnce();
+    clickProvider(QStringLiteral("Pizzeria"));
+    expectToldAtMostOnce();
+    EXPECT_FALSE(dm->ClientDataSetGerichte.isActive());
+
+    const struct
+    {
+        const char *name;
+        std::function<void()> giveUp;
+    } waysOut[] = {
+        {"Änderungen verwerfen", [this] { clickThroughTheWindow("ButtonAnbieterCancel"); }},
+        {"Escape", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+    };
+    for (const auto &wayOut : waysOut) {
+        SCOPED_TRACE(wayOut.name);
+        typeIntoThePhone(QStringLiteral("0711"));
+        expectToldAtMostOnce(); // the details read anew as the focus enters them
+        ASSERT_TRUE(window->session().bEdit);
+        wayOut.giveUp();
+        expectToldAtMostOnce();
+        EXPECT_FALSE(window->session().bEdit);
+        EXPECT_TRUE(child("DBGridAnbieter")->isEnabled());
+        showPage(window->PageVote());
+        EXPECT_EQ(window->PageControlZMB().ActivePage(), &window->PageVote());
+        showPage(window->PageKarte());
+        clickProvider(QStringLiteral("Pizzeria"));
+        expectToldAtMostOnce();
+    }
+    clickProvider(QStringLiteral("FAVORITEN"));
+    typeIntoThePhone(QStringLiteral("1"));
+    expectToldAtMostOnce();
+    EXPECT_FALSE(window->session().bEdit);
+
+    continueNodes();
+    clickProvider(QStringLiteral("Pizzeria"));
+    EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join(u'\n').toStdString();
+    EXPECT_EQ(dm->ClientDataSetGerichte.recordCount(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT TelNr FROM anbieter")).toText(), stored);
+}
