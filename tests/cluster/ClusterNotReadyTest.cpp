@@ -6,6 +6,7 @@
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/PageControl.h"
 #include "tests/cluster/ClusterFixture.h"
+#include "tests/support/GridClick.h"
 #include "tests/support/MarkClick.h"
 #include "tests/support/ModalWindowAnswer.h"
 
@@ -95,13 +96,9 @@ protected:
 
     void clickProvider(const QString &name)
     {
-        auto *grid =
-            window->PageKarte().findChild<QAbstractItemView *>(QStringLiteral("DBGridAnbieter"));
-        const QModelIndexList found = grid->model()->match(
-            grid->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name.toStdString();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(found.at(0)).center());
+        clickRowShowing(
+            window->PageKarte().findChild<QAbstractItemView *>(QStringLiteral("DBGridAnbieter")),
+            name);
     }
 
     void clickTheRefreshBox()

@@ -19,6 +19,7 @@
 #include "tests/app/HeldRow.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/controls/CalendarTesting.h"
+#include "tests/support/GridClick.h"
 #include "tests/support/MarkClick.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalWindowAnswer.h"
@@ -163,12 +164,7 @@ protected:
     }
     void clickProvider(const QString &name)
     {
-        auto *grid = child<QAbstractItemView>("DBGridAnbieter");
-        const QModelIndexList found = grid->model()->match(
-            grid->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name.toStdString();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(found.at(0)).center());
+        clickRowShowing(child<QAbstractItemView>("DBGridAnbieter"), name);
     }
     // The names in the provider list, one line.
     std::string shownProviders()
