@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -11,8 +12,8 @@ class Connection;
 class TDataModuleMain;
 
 // A node of a database cluster that has lost the others refuses the program's statements until
-// it belongs to a primary component again. Every action of the person that meets that is told
-// (the main window's exception handler). The refresh meets it every few seconds: it tells once
+// it belongs to a primary component again. Every action of the person that meets that is told,
+// once (the main window's exception handler). The refresh meets it every few seconds: it tells once
 // and reads on quietly until the node answers a read again or the refresh is started anew, so
 // that a later outage is told again.
 class TNotReadyNotice
@@ -36,6 +37,13 @@ public:
     // The node answered a read, or the refresh starts anew: its next refusal is told.
     void pWiederMelden() { m_bGemeldet = false; }
 
+    // Whether a refusal met by an action of the person is told: once for all that one press of
+    // a key or mouse button sets off. iEingabe marks the person's last press.
+    bool fbAktionMelden(quint64 iEingabe) const { return iEingabe != m_iAktionGemeldet; }
+    // Once told; the press that closed the report starts no new action.
+    void pAktionGemeldet(quint64 iEingabe) { m_iAktionGemeldet = iEingabe; }
+
 private:
     bool m_bGemeldet = false;
+    std::optional<quint64> m_iAktionGemeldet;
 };

@@ -19,6 +19,7 @@
 #include "platform/forms/Color.h"
 #include "platform/forms/Font.h"
 #include "platform/forms/MessageDialog.h"
+#include "platform/forms/PersonInput.h"
 #include "platform/forms/TrayIcon.h"
 
 #include <QCloseEvent>
@@ -433,7 +434,9 @@ void TFormMain::pHandleException(std::exception_ptr E, QObject *Sender)
     }
     if (TNotReadyNotice::fbNichtBereit(E, m_dm.SQLConnectionZMB)) {
         // An action of the person; the refresh tells of the node on its own.
-        m_dm.pReportError(TNotReadyNotice::fsMeldung(), std::move(E));
+        if (m_session.nichtBereit.fbAktionMelden(forms::personInput()))
+            m_dm.pReportError(TNotReadyNotice::fsMeldung(), std::move(E));
+        m_session.nichtBereit.pAktionGemeldet(forms::personInput());
         return;
     }
     const QString sSender = Sender ? Sender->objectName() : QString();

@@ -12,6 +12,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Param.h"
 #include "platform/forms/DBGrid.h"
+#include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/TrayIcon.h"
 #include "tests/app/forms/MainWindowFixture.h"
@@ -228,9 +229,10 @@ TEST_F(MainWindowTest, OtherExceptionsNameTheirClassAndSender)
 
 // A node of a cluster that lost the others refuses every statement (1047). The refresh tells
 // once that the list cannot be read and goes on quietly; every action of the person that meets
-// the same is told, each click once. A lock wait that runs out on a server that is ready is a
-// row another workstation holds and keeps its own report, also in the refresh. Once a tick
-// reads the list again, or the person switches the refresh on anew, the refresh tells again.
+// the same is told, each click once however often what it sets off meets it. A lock wait that
+// runs out on a server that is ready is a row another workstation holds and keeps its own
+// report, also in the refresh. Once a tick reads the list again, or the person switches the
+// refresh on anew, the refresh tells again.
 TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefresh)
 {
     addUser("ABC");
@@ -247,10 +249,14 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
         const int before = reads;
         ASSERT_TRUE(QTest::qWaitFor([&] { return reads > before; }, 5000)) << "no tick";
     };
+    // Each click meets the error twice: in a handler it sets off (reported for the window) and
+    // in its own.
     std::optional<db::DatabaseError> actionError;
     QObject::connect(&formMain.PageVote(), &TPageVote::JvBitBtnPrintClick, [&] {
-        if (actionError)
-            throw *actionError;
+        if (!actionError)
+            return;
+        forms::guarded(&formMain, [&] { throw *actionError; });
+        throw *actionError;
     });
     const auto clickPrint = [&] {
         QTest::mouseClick(&formMain.PageVote().JvBitBtnPrint(), Qt::LeftButton);
@@ -282,16 +288,17 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
     tick();
     actionError = held;
     clickPrint();
-    ASSERT_EQ(reportedErrors.size(), 5);
+    ASSERT_EQ(reportedErrors.size(), 6);
     EXPECT_EQ(reportedErrors[3], "[DatabaseError in TimerAktualisierung ]|" + held.message());
-    EXPECT_EQ(reportedErrors[4], "[DatabaseError in JvBitBtnPrint ]|" + held.message());
+    EXPECT_EQ(reportedErrors[4], "[DatabaseError in FormMain ]|" + held.message());
+    EXPECT_EQ(reportedErrors[5], "[DatabaseError in JvBitBtnPrint ]|" + held.message());
 
     readError.reset();
     tick();
     readError = notReady;
     tick();
-    ASSERT_EQ(reportedErrors.size(), 6);
-    EXPECT_EQ(reportedErrors[5], toldByTheRefresh);
+    ASSERT_EQ(reportedErrors.size(), 7);
+    EXPECT_EQ(reportedErrors[6], toldByTheRefresh);
 
     clickMark(refresh);
     ASSERT_FALSE(refresh->isChecked());
@@ -300,8 +307,8 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
     clickMark(refresh);
     tick();
     tick();
-    ASSERT_EQ(reportedErrors.size(), 7);
-    EXPECT_EQ(reportedErrors[6], toldByTheRefresh);
+    ASSERT_EQ(reportedErrors.size(), 8);
+    EXPECT_EQ(reportedErrors[7], toldByTheRefresh);
     EXPECT_TRUE(formMain.PageVote().TimerAktualisierung().isActive());
 }
 
