@@ -13,9 +13,9 @@ class TDataModuleMain;
 
 // A node of a database cluster that has lost the others refuses the program's statements until
 // it belongs to a primary component again. Every action of the person that meets that is told,
-// once (the main window's exception handler). The refresh meets it every few seconds: it tells once
-// and reads on quietly until the node answers a read again or the refresh is started anew, so
-// that a later outage is told again.
+// once whatever the action sets off (the main window's exception handler). The refresh meets it
+// every few seconds: it tells once and reads on quietly until the node answers a read again or
+// the refresh is started anew, so that a later outage is told again.
 class TNotReadyNotice
 {
 public:
