@@ -12,7 +12,9 @@
 #include "controls/KolmButton.h"
 #include "controls/KolmDBMemo.h"
 #include "controls/KolmFixedStuff.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/forms/DBCtrlGrid.h"
+#include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/RadioButton.h"
@@ -1478,6 +1480,29 @@ TEST_F(MainWindowMenuTest, TheReportOfARefusedSaveWaitsForThePersonWithTheNormal
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QTest::mouseClick(child("ButtonGerichtCancel"), Qt::LeftButton);
+    }
+}
+
+// A click meets a node that is not ready twice, in a handler it sets off and in its own: the
+// report shows in the real window once. The OK that closes it starts no new action, so the rest
+// of the click stays quiet; the next click is told again.
+TEST_F(MainWindowMenuTest, ANodeNotReadyIsToldInTheRealReportOncePerClick)
+{
+    const db::DatabaseError notReady(1047, "WSREP has not yet prepared node for application use");
+    QObject::connect(&window->PageVote(), &TPageVote::JvBitBtnPrintClick, [&] {
+        forms::guarded(window.get(), [&] { throw notReady; });
+        throw notReady;
+    });
+    showPage(window->PageVote());
+    reportInTheRealWindow();
+    for (int click = 1; click <= 2; ++click) {
+        const ReportSeen report = answerTheReport(
+            [&] { QTest::mouseClick(&window->PageVote().JvBitBtnPrint(), Qt::LeftButton); });
+        EXPECT_TRUE(report.text.startsWith("Der Datenbankserver ist im Moment nicht bereit."))
+            << report.text.toStdString();
+        EXPECT_EQ(reportedErrors.size(), click);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 }
 
