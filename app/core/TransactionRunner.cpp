@@ -90,6 +90,10 @@ bool TTransactionRunner::fbAttempt(const std::function<bool()> &work) const
             pCommit();
             return true;
         }
+    } catch (const db::EOleException &) {
+        // The server drops the transaction of a lost session; a rollback on a new one would
+        // first wait for a connection to the server that was just lost.
+        throw;
     } catch (...) {
         pRollBackQuietly();
         throw;

@@ -19,6 +19,7 @@
 #include "platform/forms/Color.h"
 #include "platform/forms/Font.h"
 #include "platform/forms/MessageDialog.h"
+#include "platform/forms/PersonInput.h"
 #include "platform/forms/TrayIcon.h"
 
 #include <QCloseEvent>
@@ -432,9 +433,10 @@ void TFormMain::pHandleException(std::exception_ptr E, QObject *Sender)
         return;
     }
     if (TNotReadyNotice::fbNichtBereit(E, m_dm.SQLConnectionZMB)) {
-        // The refresh goes on quietly and shows the list again once the node is ready.
-        if (m_session.nichtBereit.fbMelden())
+        // An action of the person; the refresh tells of the node on its own.
+        if (m_session.nichtBereit.fbAktionMelden(forms::personInput()))
             m_dm.pReportError(TNotReadyNotice::fsMeldung(), std::move(E));
+        m_session.nichtBereit.pAktionGemeldet(forms::personInput());
         return;
     }
     const QString sSender = Sender ? Sender->objectName() : QString();

@@ -180,7 +180,7 @@ void TPageVote::pGridFill()
     grid.setCells(1, 0, QStringLiteral("Kürzel"));
     grid.setCells(2, 0, QStringLiteral("Preis"));
     const QList<TDataModuleMain::TAbrechnungZeile> zeilen = m_dm.fAbrechnung();
-    m_session.nichtBereit.pBereit();
+    m_session.nichtBereit.pWiederMelden();
     grid.setRowCount(int(zeilen.size()) + 1);
     for (int i = 0; i < zeilen.size(); ++i) {
         grid.setCells(0, i + 1, zeilen[i].Anbieter);
@@ -197,7 +197,7 @@ void TPageVote::pUpdateVotelist(bool bEnabled)
     ui->Labelalle->setVisible(bEnabled);
     ui->LabelEinheit->setVisible(bEnabled);
     if (bEnabled && !m_timer.isActive())
-        m_timer.start();
+        pStartRefresh();
 }
 
 void TPageVote::pLoginRefresh()
@@ -211,7 +211,13 @@ void TPageVote::pLoginRefresh()
 void TPageVote::pRestartRefresh()
 {
     if (fbAktualisieren())
-        m_timer.start();
+        pStartRefresh();
+}
+
+void TPageVote::pStartRefresh()
+{
+    m_session.nichtBereit.pWiederMelden();
+    m_timer.start();
 }
 
 void TPageVote::DBCheckBoxIntervallClick()
@@ -239,7 +245,7 @@ void TPageVote::TimerAktualisierungTimer()
     // Each tick sets the interval of the ticks after it.
     m_timer.setInterval(fiIntervall() * 1000);
     try {
-        pReloadAndKeepRows();
+        m_session.nichtBereit.pAktualisieren(m_dm, [this] { pReloadAndKeepRows(); });
     } catch (...) {
         pEndTick();
         throw;

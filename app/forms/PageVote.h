@@ -32,7 +32,7 @@ public:
     ~TPageVote() override;
 
     // Refills the settlement from the database; its first row becomes current when it has one.
-    // A node that answers it is ready.
+    // A node that answers it is ready, and the refresh tells its next refusal.
     void pGridFill();
     // Shows the interval controls and switches the refresh on when bEnabled; switching off is
     // left to the next tick.
@@ -73,6 +73,8 @@ private:
     void pSetUpRefresh();
     void pSetUpPopupMenu();
     void pSetUpButtons();
+    // A refresh started anew tells the node not ready again.
+    void pStartRefresh();
     void pReloadAndKeepRows();
     void pEndTick();
     void DBGridVoteDrawColumnCell(forms::DBGrid &grid, forms::GridCell &cell);

@@ -118,6 +118,9 @@ void Connection::open()
     const my_bool reconnect = 0;
     mysql_options(mysql, MYSQL_OPT_PROTOCOL, &protocol);
     mysql_options(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &m_connectTimeout);
+    // The library gives a read or write up once, after this time, without retrying.
+    mysql_options(mysql, MYSQL_OPT_READ_TIMEOUT, &answerTimeout);
+    mysql_options(mysql, MYSQL_OPT_WRITE_TIMEOUT, &answerTimeout);
     mysql_options(mysql, MYSQL_OPT_RECONNECT, &reconnect);
     mysql_options(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
 

@@ -35,12 +35,18 @@ struct ResultSet
 // host:port), DataBase (absent: a session at server level), User_Name and Password; other lines
 // are kept and ignored. The session always speaks TCP and utf8mb4, never reconnects by itself
 // (a lost server raises EOleException) and gives up connecting after connectTimeout() seconds.
+// A server that keeps the connection but does not answer (a hung host, a network that drops the
+// packets) counts as lost once a read or write of the session has waited answerTimeout seconds.
 // A text may hold several statements: every result is read, so an error in any of them raises.
 // Running a statement on a closed connection opens it first.
 class Connection
 {
 public:
     using AfterConnect = std::function<void(Connection &)>;
+
+    // Well above the longest wait of a statement that the server answers in the end: a lock
+    // waits seconds, a cluster node's causal read at most 30 s by the cluster's default.
+    static constexpr unsigned answerTimeout = 40;
 
     Connection();
     virtual ~Connection();

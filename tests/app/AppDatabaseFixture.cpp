@@ -52,8 +52,8 @@ void AppDatabaseFixture::recordReport(const QString &lead, std::exception_ptr er
 std::unique_ptr<TDataModuleMain> AppDatabaseFixture::connectedDataModule()
 {
     auto dm = makeDataModule();
-    dm->SQLConnectionZMB.setParams(connectionParams(server, databaseName));
-    dm->KolmSQLConnectionNew.setParams(connectionParams(server, QString()));
+    dm->SQLConnectionZMB.setParams(connectionParams(programServer(), databaseName));
+    dm->KolmSQLConnectionNew.setParams(connectionParams(programServer(), QString()));
     dm->SQLConnectionZMB.open();
     dm->KolmSQLConnectionNew.open();
     return dm;

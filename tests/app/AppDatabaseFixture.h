@@ -29,6 +29,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Where the data modules below connect: the test server, unless a test puts something
+    // between them.
+    virtual TestServer programServer() const { return server; }
     // Not connected; its INI paths point into the test's folders.
     std::unique_ptr<TDataModuleMain> makeDataModule();
     // Both connections open on the test database, as after a successful start-up.

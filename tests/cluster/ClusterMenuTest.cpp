@@ -4,6 +4,7 @@
 #include "app/forms/PageVote.h"
 #include "platform/forms/PageControl.h"
 #include "tests/cluster/ClusterFixture.h"
+#include "tests/support/GridClick.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -58,13 +59,9 @@ protected:
     }
     void clickProvider(const QString &name)
     {
-        auto *grid =
-            window->PageKarte().findChild<QAbstractItemView *>(QStringLiteral("DBGridAnbieter"));
-        const QModelIndexList found = grid->model()->match(
-            grid->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name.toStdString();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(found.at(0)).center());
+        clickRowShowing(
+            window->PageKarte().findChild<QAbstractItemView *>(QStringLiteral("DBGridAnbieter")),
+            name);
     }
     // Through the window system, as a person clicks.
     void clickThroughTheWindow(const char *name)

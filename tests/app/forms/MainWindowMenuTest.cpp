@@ -12,13 +12,17 @@
 #include "controls/KolmButton.h"
 #include "controls/KolmDBMemo.h"
 #include "controls/KolmFixedStuff.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/forms/DBCtrlGrid.h"
+#include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/RadioButton.h"
 #include "tests/app/HeldRow.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/controls/CalendarTesting.h"
+#include "tests/support/GridClick.h"
+#include "tests/support/MarkClick.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalWindowAnswer.h"
 #include "tests/support/OverrideCursor.h"
@@ -32,8 +36,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QRadioButton>
-#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -164,12 +166,7 @@ protected:
     }
     void clickProvider(const QString &name)
     {
-        auto *grid = child<QAbstractItemView>("DBGridAnbieter");
-        const QModelIndexList found = grid->model()->match(
-            grid->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name.toStdString();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(found.at(0)).center());
+        clickRowShowing(child<QAbstractItemView>("DBGridAnbieter"), name);
     }
     // The names in the provider list, one line.
     std::string shownProviders()
@@ -260,17 +257,6 @@ protected:
                 u' ' +
                 stored(QStringLiteral("SELECT Preis FROM gerichte WHERE ID = %1"), currentDish()))
             .toStdString();
-    }
-    // A click on the mark of a check box or radio button.
-    static void clickMark(QAbstractButton *button)
-    {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        const QStyle::SubElement mark = qobject_cast<QRadioButton *>(button)
-                                            ? QStyle::SE_RadioButtonIndicator
-                                            : QStyle::SE_CheckBoxIndicator;
-        QTest::mouseClick(button, Qt::LeftButton, {},
-                          button->style()->subElementRect(mark, &option, button).center());
     }
     void clickRadio(const char *name) { clickMark(child<QAbstractButton>(name)); }
     // Runs `opening`, which shows a real message box, and answers it with OK as a person does,
@@ -1494,6 +1480,29 @@ TEST_F(MainWindowMenuTest, TheReportOfARefusedSaveWaitsForThePersonWithTheNormal
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QTest::mouseClick(child("ButtonGerichtCancel"), Qt::LeftButton);
+    }
+}
+
+// A click meets a node that is not ready twice, in a handler it sets off and in its own: the
+// report shows in the real window once. The OK that closes it starts no new action, so the rest
+// of the click stays quiet; the next click is told again.
+TEST_F(MainWindowMenuTest, ANodeNotReadyIsToldInTheRealReportOncePerClick)
+{
+    const db::DatabaseError notReady(1047, "WSREP has not yet prepared node for application use");
+    QObject::connect(&window->PageVote(), &TPageVote::JvBitBtnPrintClick, [&] {
+        forms::guarded(window.get(), [&] { throw notReady; });
+        throw notReady;
+    });
+    showPage(window->PageVote());
+    reportInTheRealWindow();
+    for (int click = 1; click <= 2; ++click) {
+        const ReportSeen report = answerTheReport(
+            [&] { QTest::mouseClick(&window->PageVote().JvBitBtnPrint(), Qt::LeftButton); });
+        EXPECT_TRUE(report.text.startsWith("Der Datenbankserver ist im Moment nicht bereit."))
+            << report.text.toStdString();
+        EXPECT_EQ(reportedErrors.size(), click);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 }
 

@@ -12,10 +12,12 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Param.h"
 #include "platform/forms/DBGrid.h"
+#include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/TrayIcon.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/controls/WidgetRendering.h"
+#include "tests/support/MarkClick.h"
 #include "tests/support/MessageBoxRecorder.h"
 
 #include <QAbstractItemView>
@@ -225,12 +227,13 @@ TEST_F(MainWindowTest, OtherExceptionsNameTheirClassAndSender)
     EXPECT_TRUE(formMain.isVisible());
 }
 
-// A node of a cluster that lost the others refuses every statement (1047). The person is told
-// once, in German; the refresh goes on quietly, and so does an action that meets the same. A
-// lock wait that runs out on a server that is ready is a row another workstation holds and keeps
-// its own report, also in the refresh. Once a tick reads the list again, a later outage is told
-// again.
-TEST_F(MainWindowTest, ANodeNotReadyIsToldOncePerOutageWhileTheRefreshGoesOn)
+// A node of a cluster that lost the others refuses every statement (1047). The refresh tells
+// once that the list cannot be read and goes on quietly; every action of the person that meets
+// the same is told, each click once however often what it sets off meets it. A lock wait that
+// runs out on a server that is ready is a row another workstation holds and keeps its own
+// report, also in the refresh. Once a tick reads the list again, or the person switches the
+// refresh on anew, the refresh tells again.
+TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefresh)
 {
     addUser("ABC");
     otherWorkstation().exec("UPDATE nutzer SET Intervall = 1 WHERE Kuerzel = 'ABC'");
@@ -246,38 +249,66 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldOncePerOutageWhileTheRefreshGoesOn)
         const int before = reads;
         ASSERT_TRUE(QTest::qWaitFor([&] { return reads > before; }, 5000)) << "no tick";
     };
+    // Each click meets the error twice: in a handler it sets off (reported for the window) and
+    // in its own.
     std::optional<db::DatabaseError> actionError;
     QObject::connect(&formMain.PageVote(), &TPageVote::JvBitBtnPrintClick, [&] {
-        if (actionError)
-            throw *actionError;
+        if (!actionError)
+            return;
+        forms::guarded(&formMain, [&] { throw *actionError; });
+        throw *actionError;
     });
+    const auto clickPrint = [&] {
+        QTest::mouseClick(&formMain.PageVote().JvBitBtnPrint(), Qt::LeftButton);
+    };
+    auto *refresh = formMain.PageVote().findChild<QAbstractButton *>("DBCheckBoxIntervall");
+    ASSERT_NE(refresh, nullptr);
     const db::DatabaseError notReady(1047, "WSREP has not yet prepared node for application use");
     const db::DatabaseError held(1205, "Lock wait timeout exceeded; try restarting transaction");
-    const QString told = "Der Datenbankserver ist im Moment nicht bereit.\nEs wurde nichts "
-                         "gespeichert; bis er wieder bereit ist, kann nichts gespeichert werden.|";
+    const QString toldByTheRefresh = "Der Datenbankserver ist im Moment nicht bereit.\nDie "
+                                     "Vote-Liste kann erst wieder gelesen werden, wenn er wieder "
+                                     "bereit ist.|" +
+                                     notReady.message();
+    const QString toldToAnAction = "Der Datenbankserver ist im Moment nicht bereit.\nEs wurde "
+                                   "nichts gespeichert; bis er wieder bereit ist, kann nichts "
+                                   "gelesen oder gespeichert werden.|" +
+                                   notReady.message();
 
     readError = notReady;
     tick();
-    ASSERT_EQ(reportedErrors, QStringList{told + notReady.message()});
+    ASSERT_EQ(reportedErrors, QStringList{toldByTheRefresh});
     tick();
     actionError = notReady;
-    formMain.PageVote().JvBitBtnPrint().Click();
-    EXPECT_EQ(reportedErrors.size(), 1);
+    clickPrint();
+    clickPrint();
+    tick();
+    EXPECT_EQ(reportedErrors, (QStringList{toldByTheRefresh, toldToAnAction, toldToAnAction}));
 
     readError = held;
     tick();
     actionError = held;
-    formMain.PageVote().JvBitBtnPrint().Click();
-    ASSERT_EQ(reportedErrors.size(), 3);
-    EXPECT_EQ(reportedErrors[1], "[DatabaseError in TimerAktualisierung ]|" + held.message());
-    EXPECT_EQ(reportedErrors[2], "[DatabaseError in JvBitBtnPrint ]|" + held.message());
+    clickPrint();
+    ASSERT_EQ(reportedErrors.size(), 6);
+    EXPECT_EQ(reportedErrors[3], "[DatabaseError in TimerAktualisierung ]|" + held.message());
+    EXPECT_EQ(reportedErrors[4], "[DatabaseError in FormMain ]|" + held.message());
+    EXPECT_EQ(reportedErrors[5], "[DatabaseError in JvBitBtnPrint ]|" + held.message());
 
     readError.reset();
     tick();
     readError = notReady;
     tick();
-    ASSERT_EQ(reportedErrors.size(), 4);
-    EXPECT_EQ(reportedErrors[3], told + notReady.message());
+    ASSERT_EQ(reportedErrors.size(), 7);
+    EXPECT_EQ(reportedErrors[6], toldByTheRefresh);
+
+    clickMark(refresh);
+    ASSERT_FALSE(refresh->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !formMain.PageVote().TimerAktualisierung().isActive(); }, 5000));
+    clickMark(refresh);
+    tick();
+    tick();
+    ASSERT_EQ(reportedErrors.size(), 8);
+    EXPECT_EQ(reportedErrors[7], toldByTheRefresh);
     EXPECT_TRUE(formMain.PageVote().TimerAktualisierung().isActive());
 }
 

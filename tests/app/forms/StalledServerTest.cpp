@@ -1,0 +1,124 @@
+#include "app/forms/FormMain.h"
+#include "app/forms/FormVote.h"
+#include "app/forms/PageKarte.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/PageControl.h"
+#include "tests/app/SessionKiller.h"
+#include "tests/app/forms/MainWindowFixture.h"
+#include "tests/support/DbTestSupport.h"
+#include "tests/support/ModalWindowAnswer.h"
+#include "tests/support/TcpRelay.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+// The program reaches the test server through a relay that the test can stall: the server then
+// gets nothing more and answers nothing more, while the connection stays open, as with a host
+// that hangs or a network that drops the packets. These tests wait the program's real bound.
+class StalledServerTest : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        relay = std::make_unique<TcpRelay>(server.host, server.port);
+        ASSERT_NE(relay->port(), 0u);
+    }
+
+    // The server's sessions through the relay end with it, and their open transactions with
+    // them, before the test database is dropped.
+    void TearDown() override
+    {
+        relay.reset();
+        MainWindowFixture::TearDown();
+    }
+
+    TestServer programServer() const override
+    {
+        TestServer relayed = server;
+        relayed.host = QStringLiteral("127.0.0.1");
+        relayed.port = relay->port();
+        return relayed;
+    }
+
+    QString storedRows(const char *table)
+    {
+        return otherWorkstation()
+            .select(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+            .rows.at(0)
+            .at(0)
+            .toText();
+    }
+
+    std::unique_ptr<TcpRelay> relay;
+};
+
+} // namespace
+
+// The person votes through the vote dialog; the server stops answering while the vote's counter
+// is being raised, the vote row already written in the transaction. Within the bound the person
+// is told that the connection is lost, the program ends, and neither the vote nor its counter
+// is stored.
+TEST_F(StalledServerTest, AServerThatStopsAnsweringInAVoteEndsTheProgramWithinTheBound)
+{
+    const int pizzeria = addProvider(QStringLiteral("Pizzeria"));
+    addDish(pizzeria, QStringLiteral("Margherita"), QStringLiteral("6.50"));
+    TFormMain &formMain = loggedInMainWindow(QStringLiteral("abc"));
+    TFormVote voteDialog(*dm, &formMain);
+    formMain.setVoteDialog(voteDialog);
+    formMain.PageControlZMB().tabBar()->setCurrentIndex(
+        formMain.PageControlZMB().indexOf(&formMain.PageKarte()));
+    ASSERT_TRUE(
+        dm->ClientDataSetAnbieter.locate(QStringLiteral("NAME"), {QStringLiteral("Pizzeria")}));
+    auto *providers = formMain.PageKarte().findChild<QWidget *>(QStringLiteral("DBGridAnbieter"));
+    ASSERT_NE(providers, nullptr);
+    execAdmin(QStringLiteral(
+        "CREATE TRIGGER zmb_test_stall AFTER INSERT ON favoriten FOR EACH ROW DO SLEEP(1)"));
+    const std::chrono::seconds bound(db::Connection::answerTimeout);
+    TSessionKiller staller(connectionParams(server, databaseName), dm->SQLConnectionZMB.sessionId(),
+                           [this, bound] { relay->stall(bound * 2); });
+
+    QElapsedTimer waited;
+    QTimer::singleShot(0, [&] {
+        providers->setFocus();
+        answerModalWindow<TFormVote>(
+            [&] { QTest::keyClick(providers, Qt::Key_Return); },
+            [&](TFormVote &dialog) {
+                waited.start();
+                QTest::mouseClick(dialog.findChild<QWidget *>(QStringLiteral("ButtonVoten")),
+                                  Qt::LeftButton);
+            },
+            {}, bound * 2);
+    });
+    // A guard against a hang, stopped with the test so that it cannot end a later test's loop.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(bound * 3);
+    EXPECT_EQ(QCoreApplication::exec(), 1);
+    const qint64 toldAfter = waited.elapsed();
+    const qint64 boundMs = std::chrono::milliseconds(bound).count();
+
+    EXPECT_TRUE(staller.finish()) << "the vote never reached the counter";
+    EXPECT_GE(toldAfter, boundMs - 1000);
+    EXPECT_LE(toldAfter, boundMs + 5000);
+    ASSERT_EQ(reportedErrors.size(), 1);
+    EXPECT_TRUE(reportedErrors[0].startsWith(QStringLiteral(
+        "Verbindung zum Server wurde unterbrochen. Das Programm wird nun beendet.|")))
+        << reportedErrors[0].toStdString();
+    relay.reset();
+    EXPECT_EQ(storedRows("vote"), QStringLiteral("0"));
+    EXPECT_EQ(storedRows("favoriten"), QStringLiteral("0"));
+}
