@@ -3,12 +3,9 @@
 #include "app/forms/PageKarte.h"
 #include "app/forms/PageVote.h"
 #include "platform/forms/PageControl.h"
-#include "tests/cluster/ClusterFixture.h"
-#include "tests/support/GridClick.h"
+#include "tests/cluster/ClusterWindowFixture.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -16,52 +13,28 @@
 namespace {
 
 // The real main window of a workstation on node 3, on its menu page, without the refresh: only
-// what the person does meets the database. Nodes paused by the test are continued when it ends,
-// also when it fails, and the cluster is whole again for the tests after it.
-class ClusterMenuTest : public ClusterFixture
+// what the person does meets the database.
+class ClusterMenuTest : public ClusterWindowFixture
 {
 protected:
     void SetUp() override
     {
-        ClusterFixture::SetUp();
+        ClusterWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
         addUser(QStringLiteral("ANNA"));
-        dm = connectedDataModuleOn(3);
-        window = std::make_unique<TFormMain>(*dm, QStringList());
-        voteDialog = std::make_unique<TFormVote>(*dm, window.get());
-        window->setVoteDialog(*voteDialog);
-        window->session().sID = QStringLiteral("ANNA");
-        window->pLogin();
+        openWindow(connectedDataModuleOn(3), QStringLiteral("ANNA"));
+        if (HasFatalFailure())
+            return;
         window->PageVote().pStopRefresh();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         showPage(window->PageKarte());
     }
-    void TearDown() override
-    {
-        continueNodes();
-        voteDialog.reset();
-        window.reset();
-        dm.reset();
-        ClusterFixture::TearDown();
-    }
 
-    void showPage(QWidget &page)
-    {
-        window->PageControlZMB().tabBar()->setCurrentIndex(window->PageControlZMB().indexOf(&page));
-    }
     QWidget *child(const char *name)
     {
         auto *widget = window->PageKarte().findChild<QWidget *>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
-    }
-    void clickProvider(const QString &name)
-    {
-        clickRowShowing(
-            window->PageKarte().findChild<QAbstractItemView *>(QStringLiteral("DBGridAnbieter")),
-            name);
     }
     // Through the window system, as a person clicks.
     void clickThroughTheWindow(const char *name)
@@ -93,10 +66,6 @@ protected:
                 << report.toStdString();
         reportedErrors.clear();
     }
-
-    std::unique_ptr<TDataModuleMain> dm;
-    std::unique_ptr<TFormMain> window;
-    std::unique_ptr<TFormVote> voteDialog;
 };
 
 } // namespace

@@ -5,16 +5,13 @@
 #include "platform/db/Connection.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/PageControl.h"
-#include "tests/cluster/ClusterFixture.h"
-#include "tests/support/GridClick.h"
+#include "tests/cluster/ClusterWindowFixture.h"
 #include "tests/support/MarkClick.h"
 #include "tests/support/ModalWindowAnswer.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -31,21 +28,10 @@ const QString toldToAnAction =
     QStringLiteral("Der Datenbankserver ist im Moment nicht bereit.\nEs wurde nichts gespeichert; "
                    "bis er wieder bereit ist, kann nichts gelesen oder gespeichert werden.|");
 
-// The real main window of a workstation on node 3, refreshing every second. Nodes paused by the
-// test are continued when it ends, also when it fails, and the cluster is whole again for the
-// tests after it.
-class ClusterNotReadyTest : public ClusterFixture
+// The real main window of a workstation on node 3, refreshing every second.
+class ClusterNotReadyTest : public ClusterWindowFixture
 {
 protected:
-    void TearDown() override
-    {
-        continueNodes();
-        voteDialog.reset();
-        window.reset();
-        dm.reset();
-        ClusterFixture::TearDown();
-    }
-
     void openWindowOnNode3(const QString &kuerzel)
     {
         addUser(kuerzel);
@@ -53,20 +39,9 @@ protected:
         params.add(QStringLiteral("Kuerzel")).setText(kuerzel);
         otherWorkstation().exec(
             QStringLiteral("UPDATE nutzer SET Intervall = 1 WHERE Kuerzel = :Kuerzel"), params);
-        dm = connectedDataModuleOn(3);
-        dm->ClientDataSetVote.afterRefresh = [this](db::ClientDataSet &) { ++listsRead; };
-        window = std::make_unique<TFormMain>(*dm, QStringList());
-        voteDialog = std::make_unique<TFormVote>(*dm, window.get());
-        window->setVoteDialog(*voteDialog);
-        window->session().sID = kuerzel;
-        window->pLogin();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    void showPage(QWidget &page)
-    {
-        window->PageControlZMB().tabBar()->setCurrentIndex(window->PageControlZMB().indexOf(&page));
+        std::unique_ptr<TDataModuleMain> dataModule = connectedDataModuleOn(3);
+        dataModule->ClientDataSetVote.afterRefresh = [this](db::ClientDataSet &) { ++listsRead; };
+        openWindow(std::move(dataModule), kuerzel);
     }
 
     // Enter on another user's vote in the list, as a person repeats it.
@@ -92,13 +67,6 @@ protected:
                 QTest::mouseClick(dialog.findChild<QWidget *>(QStringLiteral("ButtonVoten")),
                                   Qt::LeftButton);
             });
-    }
-
-    void clickProvider(const QString &name)
-    {
-        clickRowShowing(
-            window->PageKarte().findChild<QAbstractItemView *>(QStringLiteral("DBGridAnbieter")),
-            name);
     }
 
     void clickTheRefreshBox()
@@ -131,9 +99,6 @@ protected:
 
     std::string told() const { return reportedErrors.join(u'\n').toStdString(); }
 
-    std::unique_ptr<TDataModuleMain> dm;
-    std::unique_ptr<TFormVote> voteDialog;
-    std::unique_ptr<TFormMain> window;
     int listsRead = 0;
 };
 
