@@ -58,11 +58,21 @@ free_port() {
   return 1
 }
 
+# The options file the process was started with, absolute; empty for a zombie, whose command
+# line is gone.
+options_file_of() {
+  local file
+  file=$(tr '\0' '\n' 2>/dev/null <"/proc/$1/cmdline" | sed -n '/^--defaults-file=/{s///p;q}')
+  [ -n "$file" ] || return 0
+  [[ $file == /* ]] || file=/proc/$1/cwd/$file
+  realpath -m -- "$file"
+}
+
 # Whether the process is a server started with the options file: after a crash its number may
 # belong to another process, and an ended server stays a zombie until it is reaped (which some
 # init processes do only seconds later).
 is_server() {
-  [ -n "$1" ] && tr '\0' ' ' 2>/dev/null <"/proc/$1/cmdline" | grep -qF -- "--defaults-file=$2"
+  [ -n "$1" ] && [ "$(options_file_of "$1")" = "$2" ]
 }
 
 # Whether the pid file names a running server started with the options file.
@@ -98,11 +108,7 @@ servers_in() {
   while read -r cmdline; do
     pid=${cmdline#/proc/}
     pid=${pid%/cmdline}
-    file=$(tr '\0' '\n' 2>/dev/null <"$cmdline" | sed -n '/^--defaults-file=/{s///p;q}') ||
-      continue
-    [ -n "$file" ] || continue
-    [[ $file == /* ]] || file=/proc/$pid/cwd/$file
-    file=$(realpath -m -- "$file")
+    file=$(options_file_of "$pid")
     if [[ $file == "$1"/* ]]; then echo "pid $pid: $file"; fi
   done < <(grep -lzF -- --defaults-file= /proc/[0-9]*/cmdline 2>/dev/null)
 }

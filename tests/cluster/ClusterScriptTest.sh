@@ -20,7 +20,7 @@ cluster=$top/scripts/cluster
 # The scripts' own look at running servers and at free ports.
 # shellcheck source=scripts/servers.sh
 . "$top/scripts/servers.sh"
-dir=$(cd "${1:?usage: ClusterScriptTest.sh DIR}" && pwd)
+dir=$(server_folder "${1:?usage: ClusterScriptTest.sh DIR}") || exit 1
 database=zmb_cluster_script
 work=$(mktemp -d)
 # The mysql account must reach the folders of the clusters made in there.
