@@ -195,6 +195,12 @@ case_unfinished_first_start_is_named() {
     fail "not named: $(cat "$work/err")" || return 1
   [ "$(cd "$folder" && find . -type f -exec md5sum {} + | sort)" = "$before" ] ||
     fail "the folder was changed" || return 1
+  # Without its credentials a kept cluster still holds its databases: never to be deleted.
+  mkdir "$folder/node2/data/zmb"
+  start_cluster "$folder"
+  grep -q "holds something other than a cluster" "$work/err" ||
+    fail "with a database: $(cat "$work/err")" || return 1
+  rmdir "$folder/node2/data/zmb"
   echo kept >"$folder/notes.txt"
   start_cluster "$folder"
   grep -q "holds something other than a cluster" "$work/err" ||
