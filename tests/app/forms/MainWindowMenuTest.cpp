@@ -48,6 +48,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -73,6 +74,16 @@ private:
     QWidget &m_window;
     int &m_count;
 };
+
+// A command of the window system that changes the window's state, as its title bar gives it.
+struct WindowCommand
+{
+    const char *name;
+    void (QWidget::*give)();
+};
+constexpr WindowCommand minimise{"minimise", &QWidget::showMinimized};
+constexpr WindowCommand maximise{"maximise", &QWidget::showMaximized};
+constexpr WindowCommand fullScreen{"full screen", &QWidget::showFullScreen};
 
 // A window system that answers every take-back of a window command by reporting the refused
 // state once more at once, and the state asked for only a moment later. Counts the take-backs.
@@ -670,18 +681,9 @@ TEST_F(MainWindowMenuTest, AWindowCommandDuringAnEditIsRefusedAndTheWindowSettle
     startEditingTheDishName();
     int stateChanges = 0;
     StateChangeCounter counter(*window, stateChanges);
-    const struct
-    {
-        const char *name;
-        std::function<void()> command;
-    } commands[] = {
-        {"minimise", [this] { window->showMinimized(); }},
-        {"maximise", [this] { window->showMaximized(); }},
-        {"full screen", [this] { window->showFullScreen(); }},
-    };
-    for (const auto &c : commands) {
+    for (const WindowCommand &c : {minimise, maximise, fullScreen}) {
         SCOPED_TRACE(c.name);
-        c.command();
+        std::invoke(c.give, window.get());
         QTest::qWait(100);
         const int settled = stateChanges;
         QTest::qWait(500);
@@ -707,21 +709,11 @@ TEST_F(MainWindowMenuTest, AWindowSystemReReportingARefusedStateIsAskedOncePerCo
 {
     startEditingTheDishName();
     ReReportingWindowSystem windowSystem(*window, Qt::WindowNoState);
-    const struct
-    {
-        const char *name;
-        std::function<void()> command;
-    } commands[] = {
-        {"minimise", [this] { window->showMinimized(); }},
-        {"minimise again", [this] { window->showMinimized(); }},
-        {"maximise", [this] { window->showMaximized(); }},
-        {"full screen", [this] { window->showFullScreen(); }},
-    };
     int given = 0;
-    for (const auto &c : commands) {
-        SCOPED_TRACE(c.name);
-        c.command();
+    for (const WindowCommand &c : {minimise, minimise, maximise, fullScreen}) {
         ++given;
+        SCOPED_TRACE(std::to_string(given) + ". command: " + c.name);
+        std::invoke(c.give, window.get());
         QTest::qWait(600);
         EXPECT_EQ(windowSystem.takeBacks(), given);
         EXPECT_EQ(window->windowState() & ~Qt::WindowActive, Qt::WindowNoState);
