@@ -27,6 +27,7 @@
 #include "tests/support/ModalWindowAnswer.h"
 #include "tests/support/OverrideCursor.h"
 #include "tests/support/RealMessageBoxes.h"
+#include "tests/support/WindowClick.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -314,14 +315,7 @@ protected:
     {
         return control->mapTo(window.get(), at);
     }
-    // A click on the control through the window system, as a person's: the press moves the
-    // focus as the control's focus policy says.
-    void clickThroughTheWindow(const char *name)
-    {
-        QWidget *control = child(name);
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                          inWindow(control, control->rect().center()));
-    }
+    void clickThroughTheWindow(const char *name) { ::clickThroughTheWindow(child(name)); }
     // Keys to whichever control has the focus, as a person types.
     static void typeIntoTheFocus(const QString &keys)
     {
