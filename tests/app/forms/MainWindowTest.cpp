@@ -19,6 +19,7 @@
 #include "tests/controls/WidgetRendering.h"
 #include "tests/support/MarkClick.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ProgramLoop.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -180,12 +181,7 @@ TEST_F(MainWindowTest, LostConnectionEndsTheProgramWithoutWritingTheUserRow)
                                  "beendet.|Lost connection");
     EXPECT_FALSE(formMain.PageVote().TimerAktualisierung().isActive());
     // The program's own message loop takes the posted end.
-    // A guard against a hang, stopped with the test so that it cannot end a later test's loop.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(2000);
-    EXPECT_EQ(QCoreApplication::exec(), 1);
+    EXPECT_EQ(runTheProgramLoop(std::chrono::seconds(2)), 1);
     formMain.close();
     EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), "935");
 }
@@ -206,11 +202,7 @@ TEST_F(MainWindowTest, AClosingWriteThatReachesNoDatabaseEndsTheProgram)
         << reportedErrors[0].toStdString();
     EXPECT_TRUE(reportedErrors[0].contains(databaseName + "_fehlt"))
         << reportedErrors[0].toStdString();
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(2000);
-    EXPECT_EQ(QCoreApplication::exec(), 1);
+    EXPECT_EQ(runTheProgramLoop(std::chrono::seconds(2)), 1);
     EXPECT_TRUE(formMain.close());
     EXPECT_EQ(reportedErrors.size(), 1);
     EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), "935");

@@ -7,9 +7,9 @@
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/support/DbTestSupport.h"
 #include "tests/support/ModalWindowAnswer.h"
+#include "tests/support/ProgramLoop.h"
 #include "tests/support/TcpRelay.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTabBar>
 #include <QTest>
@@ -102,12 +102,7 @@ TEST_F(StalledServerTest, AServerThatStopsAnsweringInAVoteEndsTheProgramWithinTh
             },
             {}, bound * 2);
     });
-    // A guard against a hang, stopped with the test so that it cannot end a later test's loop.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(bound * 3);
-    EXPECT_EQ(QCoreApplication::exec(), 1);
+    EXPECT_EQ(runTheProgramLoop(bound * 3), 1);
     const qint64 toldAfter = waited.elapsed();
     const qint64 boundMs = std::chrono::milliseconds(bound).count();
 
