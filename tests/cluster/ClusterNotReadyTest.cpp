@@ -116,8 +116,8 @@ TEST_F(ClusterNotReadyTest, EveryActionOnANodeThatLostTheOthersIsToldAndTheRefre
     openWindowOnNode3(QStringLiteral("ANNA"));
     ASSERT_FALSE(HasFatalFailure());
     showPage(window->PageKarte());
-    ASSERT_TRUE(
-        dm->ClientDataSetAnbieter.locate(QStringLiteral("NAME"), {QStringLiteral("Pizzeria")}));
+    clickProvider(QStringLiteral("Pizzeria"));
+    ASSERT_FALSE(HasFatalFailure());
     const QStringList stored = votes();
 
     pauseNodes({1, 2});

@@ -723,7 +723,7 @@ TEST_F(MainWindowMenuTest, AWindowSystemReReportingARefusedStateIsAskedOncePerCo
     QTest::qWait(600);
     EXPECT_EQ(windowSystem.takeBacks(), given + 1);
     EXPECT_EQ(window->windowState() & ~Qt::WindowActive, Qt::WindowNoState);
-    child<TKolmButton>("ButtonGerichtCancel")->Click();
+    clickThroughTheWindow("ButtonGerichtCancel");
     EXPECT_FALSE(window->session().bEdit);
 }
 

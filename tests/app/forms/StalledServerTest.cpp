@@ -6,10 +6,12 @@
 #include "tests/app/SessionKiller.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/support/DbTestSupport.h"
+#include "tests/support/GridClick.h"
 #include "tests/support/ModalWindowAnswer.h"
 #include "tests/support/ProgramLoop.h"
 #include "tests/support/TcpRelay.h"
 
+#include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QTabBar>
 #include <QTest>
@@ -80,10 +82,10 @@ TEST_F(StalledServerTest, AServerThatStopsAnsweringInAVoteEndsTheProgramWithinTh
     formMain.setVoteDialog(voteDialog);
     formMain.PageControlZMB().tabBar()->setCurrentIndex(
         formMain.PageControlZMB().indexOf(&formMain.PageKarte()));
-    ASSERT_TRUE(
-        dm->ClientDataSetAnbieter.locate(QStringLiteral("NAME"), {QStringLiteral("Pizzeria")}));
-    auto *providers = formMain.PageKarte().findChild<QWidget *>(QStringLiteral("DBGridAnbieter"));
-    ASSERT_NE(providers, nullptr);
+    auto *providers =
+        formMain.PageKarte().findChild<QAbstractItemView *>(QStringLiteral("DBGridAnbieter"));
+    clickRowShowing(providers, QStringLiteral("Pizzeria"));
+    ASSERT_FALSE(HasFatalFailure());
     execAdmin(QStringLiteral(
         "CREATE TRIGGER zmb_test_stall AFTER INSERT ON favoriten FOR EACH ROW DO SLEEP(1)"));
     const std::chrono::seconds bound(db::Connection::answerTimeout);
