@@ -28,7 +28,7 @@ protected:
         if (HasFatalFailure())
             return;
         window->PageVote().pStopRefresh();
-        showPage(window->PageKarte());
+        clickTab(window->PageKarte());
     }
 
     QWidget *child(const char *name)
@@ -101,9 +101,11 @@ TEST_F(ClusterMenuTest, AFrozenClusterLeavesTheMenuPageInNoEdit)
         expectToldAtMostOnce();
         EXPECT_FALSE(window->session().bEdit);
         EXPECT_TRUE(child("DBGridAnbieter")->isEnabled());
-        showPage(window->PageVote());
+        clickTab(window->PageVote());
+        expectToldAtMostOnce();
         EXPECT_EQ(window->PageControlZMB().ActivePage(), &window->PageVote());
-        showPage(window->PageKarte());
+        clickTab(window->PageKarte());
+        expectToldAtMostOnce(); // the menu read anew
         clickProvider(QStringLiteral("Pizzeria"));
         expectToldAtMostOnce();
     }

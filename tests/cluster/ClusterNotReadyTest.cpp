@@ -115,7 +115,7 @@ TEST_F(ClusterNotReadyTest, EveryActionOnANodeThatLostTheOthersIsToldAndTheRefre
     addVote(QStringLiteral("BERT"), pizza, 2, QString());
     openWindowOnNode3(QStringLiteral("ANNA"));
     ASSERT_FALSE(HasFatalFailure());
-    showPage(window->PageKarte());
+    clickTab(window->PageKarte());
     clickProvider(QStringLiteral("Pizzeria"));
     ASSERT_FALSE(HasFatalFailure());
     const QStringList stored = votes();
@@ -127,7 +127,7 @@ TEST_F(ClusterNotReadyTest, EveryActionOnANodeThatLostTheOthersIsToldAndTheRefre
     voteThroughTheDialog();
     EXPECT_FALSE(voteDialog->isVisible());
     clickProvider(QStringLiteral("Imbiss"));
-    showPage(window->PageVote());
+    clickTab(window->PageVote());
     repeatVoteOf(QStringLiteral("BERT"));
     const int readBefore = listsRead;
     QTest::qWait(3000);

@@ -1,6 +1,8 @@
 #include "tests/app/forms/MainWindowFixture.h"
 
 #include "platform/db/Param.h"
+#include "platform/forms/PageControl.h"
+#include "tests/support/TabClick.h"
 
 #include <QDir>
 
@@ -27,6 +29,11 @@ TFormMain &MainWindowFixture::loggedInMainWindow(const QString &sID, const QStri
     formMain.session().sID = sID;
     formMain.pLogin();
     return formMain;
+}
+
+void MainWindowFixture::clickTab(QWidget &page)
+{
+    ::clickTab(window->PageControlZMB(), page);
 }
 
 int MainWindowFixture::addVote(const QString &kuerzel, int gerichtID, int anzahl, bool bestellt,

@@ -27,6 +27,9 @@ protected:
     // A column of the user's row, read on the other workstation.
     QString nutzerValue(const QString &kuerzel, const QString &column);
 
+    // A click on the page's tab of the window.
+    void clickTab(QWidget &page);
+
     // Saves the image as build/test-output/<name>.
     static void saveRendering(const QImage &picture, const QString &name);
 

@@ -37,7 +37,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -148,13 +147,9 @@ protected:
         tonno = addDish(pizzeria, QStringLiteral("Tonno"), QStringLiteral("8.50"));
         loggedInMainWindow(QStringLiteral("abc"));
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        showPage(window->PageKarte());
+        clickTab(window->PageKarte());
         ASSERT_TRUE(dm->ClientDataSetAnbieter.locate(QStringLiteral("NAME"),
                                                      {QStringLiteral("Pizzeria Napoli")}));
-    }
-    void showPage(QWidget &page)
-    {
-        window->PageControlZMB().tabBar()->setCurrentIndex(window->PageControlZMB().indexOf(&page));
     }
     template <typename T = QWidget> T *child(const char *name)
     {
@@ -591,8 +586,8 @@ TEST_F(MainWindowMenuTest, EveryRoadOntoFavoritenLocksItAsSelectingItDoes)
              for (const char *sql :
                   {"DELETE FROM favoriten", "DELETE FROM gerichte", "DELETE FROM anbieter"})
                  otherWorkstation().exec(QString::fromLatin1(sql));
-             showPage(window->PageVote());
-             showPage(window->PageKarte());
+             clickTab(window->PageVote());
+             clickTab(window->PageKarte());
              ASSERT_EQ(shownProviders(), "FAVORITEN");
          },
          clickButton("ButtonAnbieterAdd"), clickButton("ButtonAnbieterCancel")},
@@ -637,8 +632,8 @@ TEST_F(MainWindowMenuTest, FavoritenTakesNoInputAfterEscape)
     clickProvider(QStringLiteral("Lieferdienst"));
     EXPECT_EQ(dm->ClientDataSetAnbieter.changeCount(), 0);
 
-    showPage(window->PageVote());
-    showPage(window->PageKarte());
+    clickTab(window->PageVote());
+    clickTab(window->PageKarte());
     EXPECT_EQ(shownProviders(), storedProviders());
     typeInto("JvValidateEditAnbieterTel", QStringLiteral("0711"));
     QTest::mouseClick(child("ButtonAnbieterSave"), Qt::LeftButton);
@@ -656,7 +651,7 @@ TEST_F(MainWindowMenuTest, EditModeKeepsThePageAndTheWindowOpen)
 {
     startEditingTheDishName();
     MessageBoxRecorder boxes;
-    showPage(window->PageStatistik());
+    clickTab(window->PageStatistik());
     EXPECT_EQ(window->PageControlZMB().ActivePage(), &window->PageKarte());
     EXPECT_FALSE(window->close()) << "the close box does nothing in edit mode";
     EXPECT_TRUE(window->isVisible());
@@ -664,7 +659,7 @@ TEST_F(MainWindowMenuTest, EditModeKeepsThePageAndTheWindowOpen)
 
     child<TKolmButton>("ButtonGerichtSave")->Click();
     EXPECT_FALSE(window->session().bEdit);
-    showPage(window->PageStatistik());
+    clickTab(window->PageStatistik());
     EXPECT_EQ(window->PageControlZMB().ActivePage(), &window->PageStatistik());
 }
 
@@ -742,8 +737,8 @@ TEST_F(MainWindowMenuTest, MenuChangesOfOtherWorkstationsShowWhenThePageOrTheDet
     const QList<Case> cases = {
         {QStringLiteral("page shown again"),
          [this] {
-             showPage(window->PageVote());
-             showPage(window->PageKarte());
+             clickTab(window->PageVote());
+             clickTab(window->PageKarte());
          },
          0},
         {QStringLiteral("focus enters the details"),
@@ -850,7 +845,7 @@ TEST_F(MainWindowMenuTest, ASortChoiceTheSettingsFileCannotTakeAppliesAndIsRepor
          [this] {
              loggedInMainWindow(QStringLiteral("жаб"));
              ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-             showPage(window->PageKarte());
+             clickTab(window->PageKarte());
              clickProvider(QStringLiteral("Pizzeria Napoli"));
          }},
     };
@@ -889,8 +884,8 @@ TEST_F(MainWindowMenuTest, ASortChoiceTheSettingsFileCannotTakeAppliesAndIsRepor
         clickRadio("RadioButtonABC");
         EXPECT_EQ(shownDishes(), byName);
         clickRadio("RadioButtonPreis");
-        showPage(window->PageVote());
-        showPage(window->PageKarte());
+        clickTab(window->PageVote());
+        clickTab(window->PageKarte());
         EXPECT_TRUE(child<forms::RadioButton>("RadioButtonPreis")->Checked());
         EXPECT_EQ(shownDishes(), byPrice);
         QTest::mouseClick(child("ButtonGerichtAdd"), Qt::LeftButton);
@@ -925,12 +920,12 @@ TEST_F(MainWindowMenuTest, ASettingsFileThatCannotBeReadIsReportedOnceAtStartUp)
     EXPECT_TRUE(dm->ClientDataSetVote.isActive());
 
     MessageBoxRecorder boxes;
-    showPage(window->PageKarte());
+    clickTab(window->PageKarte());
     clickProvider(QStringLiteral("Pizzeria Napoli"));
     EXPECT_EQ(shownDishes(), QList<qint64>({margherita, salami, tonno}));
     clickRadio("RadioButtonPreis");
     EXPECT_EQ(child<QLineEdit>("DBEditAnbieterName")->text(), "Pizzeria Napoli");
-    showPage(window->PageVote());
+    clickTab(window->PageVote());
     clickMark(refresh);
     EXPECT_FALSE(refresh->isChecked());
     EXPECT_FALSE(interval->isVisibleTo(window.get()));
@@ -948,12 +943,12 @@ TEST_F(MainWindowMenuTest, StarFollowsLoeschenOnTheStatisticsPage)
 {
     clickStar();
     ASSERT_EQ(star(), starOf(true));
-    showPage(window->PageStatistik());
+    clickTab(window->PageStatistik());
     auto *statistik =
         window->PageStatistik().findChild<QWidget *>(QStringLiteral("DBGridStatistik"));
     statistik->setFocus();
     QTest::keyClick(statistik, Qt::Key_Delete);
-    showPage(window->PageKarte());
+    clickTab(window->PageKarte());
     EXPECT_EQ(star(), starOf(false));
     clickStar();
     EXPECT_EQ(star(), starOf(true));
@@ -1479,7 +1474,7 @@ TEST_F(MainWindowMenuTest, ANodeNotReadyIsToldInTheRealReportOncePerClick)
         forms::guarded(window.get(), [&] { throw notReady; });
         throw notReady;
     });
-    showPage(window->PageVote());
+    clickTab(window->PageVote());
     reportInTheRealWindow();
     for (int click = 1; click <= 2; ++click) {
         const ReportSeen report = answerTheReport(
@@ -1572,7 +1567,7 @@ TEST_F(MainWindowMenuTest, FavoritenOnTheFirstShownMenuPageIsAsAMouseClickShowsI
             addFavourite(QStringLiteral("ABC"), tonno, 1, 1);
         loggedInMainWindow(QStringLiteral("abc"));
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        showPage(window->PageKarte());
+        clickTab(window->PageKarte());
         ASSERT_EQ(dm->iAnbieter_ID, 0);
         const std::map<std::string, std::string> first = shown();
         clickProvider(QStringLiteral("Pizzeria Napoli"));
@@ -1748,9 +1743,9 @@ TEST_F(MainWindowMenuTest, AFailedReadOfTheDishesLeavesNoEditBehind)
             EXPECT_EQ(reportedErrors.size(), 1) << reportedErrors.join(" || ").toStdString();
             EXPECT_TRUE(child("DBGridAnbieter")->isEnabled());
             saveRendering(window->grab().toImage(), QString::fromLatin1(wayOut.rendering));
-            showPage(window->PageVote());
+            clickTab(window->PageVote());
             EXPECT_EQ(window->PageControlZMB().ActivePage(), &window->PageVote());
-            showPage(window->PageKarte());
+            clickTab(window->PageKarte());
 
             clickProvider(QStringLiteral("FAVORITEN"));
             typeInto("DBEditAnbieterName", QStringLiteral("X"));

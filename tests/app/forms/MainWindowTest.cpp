@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QSessionManager>
-#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -58,12 +57,6 @@ protected:
         addVote("MKL", salami, 2, true);
         addVote("TRS", curry, 1, false, "ohne Koriander");
         addVote("ABC", curry, 1, false);
-    }
-
-    // Changes the page as a click on its tab does.
-    void clickTab(QWidget &page)
-    {
-        window->PageControlZMB().tabBar()->setCurrentIndex(window->PageControlZMB().indexOf(&page));
     }
 };
 

@@ -2,7 +2,6 @@
 #include "app/forms/FormVote.h"
 #include "app/forms/PageKarte.h"
 #include "platform/db/Connection.h"
-#include "platform/forms/PageControl.h"
 #include "tests/app/SessionKiller.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/support/DbTestSupport.h"
@@ -13,7 +12,6 @@
 
 #include <QAbstractItemView>
 #include <QElapsedTimer>
-#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -80,8 +78,7 @@ TEST_F(StalledServerTest, AServerThatStopsAnsweringInAVoteEndsTheProgramWithinTh
     TFormMain &formMain = loggedInMainWindow(QStringLiteral("abc"));
     TFormVote voteDialog(*dm, &formMain);
     formMain.setVoteDialog(voteDialog);
-    formMain.PageControlZMB().tabBar()->setCurrentIndex(
-        formMain.PageControlZMB().indexOf(&formMain.PageKarte()));
+    clickTab(formMain.PageKarte());
     auto *providers =
         formMain.PageKarte().findChild<QAbstractItemView *>(QStringLiteral("DBGridAnbieter"));
     clickRowShowing(providers, QStringLiteral("Pizzeria"));
