@@ -14,7 +14,6 @@
 #include "controls/KolmFixedStuff.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/forms/DBCtrlGrid.h"
-#include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/RadioButton.h"
@@ -1469,16 +1468,13 @@ TEST_F(MainWindowMenuTest, TheReportOfARefusedSaveWaitsForThePersonWithTheNormal
 // of the click stays quiet; the next click is told again.
 TEST_F(MainWindowMenuTest, ANodeNotReadyIsToldInTheRealReportOncePerClick)
 {
-    const db::DatabaseError notReady(1047, "WSREP has not yet prepared node for application use");
-    QObject::connect(&window->PageVote(), &TPageVote::JvBitBtnPrintClick, [&] {
-        forms::guarded(window.get(), [&] { throw notReady; });
-        throw notReady;
-    });
+    printClickError =
+        db::DatabaseError(1047, "WSREP has not yet prepared node for application use");
+    letThePrintClickFail();
     clickTab(window->PageVote());
     reportInTheRealWindow();
     for (int click = 1; click <= 2; ++click) {
-        const ReportSeen report = answerTheReport(
-            [&] { QTest::mouseClick(&window->PageVote().JvBitBtnPrint(), Qt::LeftButton); });
+        const ReportSeen report = answerTheReport([this] { clickPrint(); });
         EXPECT_TRUE(report.text.startsWith("Der Datenbankserver ist im Moment nicht bereit."))
             << report.text.toStdString();
         EXPECT_EQ(reportedErrors.size(), click);

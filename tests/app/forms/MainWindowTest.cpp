@@ -234,18 +234,7 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
         const int before = reads;
         ASSERT_TRUE(QTest::qWaitFor([&] { return reads > before; }, 5000)) << "no tick";
     };
-    // Each click meets the error twice: in a handler it sets off (reported for the window) and
-    // in its own.
-    std::optional<db::DatabaseError> actionError;
-    QObject::connect(&formMain.PageVote(), &TPageVote::JvBitBtnPrintClick, [&] {
-        if (!actionError)
-            return;
-        forms::guarded(&formMain, [&] { throw *actionError; });
-        throw *actionError;
-    });
-    const auto clickPrint = [&] {
-        QTest::mouseClick(&formMain.PageVote().JvBitBtnPrint(), Qt::LeftButton);
-    };
+    letThePrintClickFail();
     auto *refresh = formMain.PageVote().findChild<QAbstractButton *>("DBCheckBoxIntervall");
     ASSERT_NE(refresh, nullptr);
     const db::DatabaseError notReady(1047, "WSREP has not yet prepared node for application use");
@@ -263,7 +252,7 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
     tick();
     ASSERT_EQ(reportedErrors, QStringList{toldByTheRefresh});
     tick();
-    actionError = notReady;
+    printClickError = notReady;
     clickPrint();
     clickPrint();
     tick();
@@ -271,7 +260,7 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
 
     readError = held;
     tick();
-    actionError = held;
+    printClickError = held;
     clickPrint();
     ASSERT_EQ(reportedErrors.size(), 6);
     EXPECT_EQ(reportedErrors[3], "[DatabaseError in TimerAktualisierung ]|" + held.message());
