@@ -466,10 +466,9 @@ TEST_F(MainWindowTest, TabLeavesEveryGridButTheOrderListWhichMovesBetweenColumns
         auto *grid = shown.page->findChild<QAbstractItemView *>(shown.grid);
         ASSERT_NE(grid, nullptr);
         ASSERT_GE(grid->model()->rowCount(), 2);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(grid->model()->index(1, 0)).center());
         for (const auto &[key, modifiers] : tabs) {
-            grid->setFocus(Qt::MouseFocusReason);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(1, 0)).center());
             ASSERT_EQ(QApplication::focusWidget(), grid);
             press(key, modifiers);
             EXPECT_NE(QApplication::focusWidget(), grid) << key;
