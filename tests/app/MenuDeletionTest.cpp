@@ -25,24 +25,25 @@ protected:
     void addVote(const QString &kuerzel, int gerichtID)
     {
         addUser(kuerzel);
-        db::Params params;
-        params.add(QStringLiteral("Kuerzel")).setText(kuerzel);
-        params.add(QStringLiteral("Gericht")).setInteger(gerichtID);
         otherWorkstation().exec(
             QStringLiteral("INSERT INTO vote (Anzahl, Optionen, Nutzer_Kuerzel, Gerichte_ID, "
                            "Datum) VALUES (1, '', :Kuerzel, :Gericht, CURDATE())"),
-            params);
+            userAndDish(kuerzel, gerichtID));
     }
     // Deletes the user's votes for the dish, as another workstation does.
     void takeBack(const QString &kuerzel, int gerichtID)
     {
-        db::Params params;
-        params.add(QStringLiteral("Kuerzel")).setText(kuerzel);
-        params.add(QStringLiteral("Gericht")).setInteger(gerichtID);
         otherWorkstation().exec(
             QStringLiteral("DELETE FROM vote WHERE Nutzer_Kuerzel = :Kuerzel AND Gerichte_ID = "
                            ":Gericht"),
-            params);
+            userAndDish(kuerzel, gerichtID));
+    }
+    static db::Params userAndDish(const QString &kuerzel, int gerichtID)
+    {
+        db::Params params;
+        params.add(QStringLiteral("Kuerzel")).setText(kuerzel);
+        params.add(QStringLiteral("Gericht")).setInteger(gerichtID);
+        return params;
     }
     int count(const QString &table)
     {
@@ -261,6 +262,11 @@ TEST_F(MenuDeletionTest, AVoteStoredWhileTheVotesQuestionIsOpenBringsTheQuestion
         QStringLiteral("Inzwischen wurde weiter gevoted, jetzt sind es 2 Votes.\n");
     const QString einerWeg =
         QStringLiteral("Inzwischen wurden Votes gelöscht, jetzt ist es 1 Vote.\n");
+    // The votes questions in turn when OTH votes meanwhile / takes a vote back.
+    const QStringList anbieterDazu{anbieterEin, zweiDazu + anbieterMehrere};
+    const QStringList gerichtDazu{gerichtEin, zweiDazu + gerichtMehrere};
+    const QStringList anbieterWeg{anbieterMehrere, einerWeg + anbieterEin};
+    const QStringList gerichtWeg{gerichtMehrere, einerWeg + gerichtEin};
     const struct
     {
         const char *name;
@@ -270,42 +276,12 @@ TEST_F(MenuDeletionTest, AVoteStoredWhileTheVotesQuestionIsOpenBringsTheQuestion
         QStringList votesQuestions;
         QList<int> left;
     } cases[] = {
-        {"provider, Yes",
-         true,
-         false,
-         forms::mrYes,
-         {anbieterEin, zweiDazu + anbieterMehrere},
-         {0, 0, 0, 0}},
-        {"provider, No",
-         true,
-         false,
-         forms::mrNo,
-         {anbieterEin, zweiDazu + anbieterMehrere},
-         {2, 2, 1, 1}},
-        {"dish, Yes",
-         false,
-         false,
-         forms::mrYes,
-         {gerichtEin, zweiDazu + gerichtMehrere},
-         {0, 0, 0, 1}},
-        {"dish, No",
-         false,
-         false,
-         forms::mrNo,
-         {gerichtEin, zweiDazu + gerichtMehrere},
-         {2, 2, 1, 1}},
-        {"provider, taken back",
-         true,
-         true,
-         forms::mrYes,
-         {anbieterMehrere, einerWeg + anbieterEin},
-         {0, 0, 0, 0}},
-        {"dish, taken back",
-         false,
-         true,
-         forms::mrNo,
-         {gerichtMehrere, einerWeg + gerichtEin},
-         {1, 2, 1, 1}},
+        {"provider, Yes", true, false, forms::mrYes, anbieterDazu, {0, 0, 0, 0}},
+        {"provider, No", true, false, forms::mrNo, anbieterDazu, {2, 2, 1, 1}},
+        {"dish, Yes", false, false, forms::mrYes, gerichtDazu, {0, 0, 0, 1}},
+        {"dish, No", false, false, forms::mrNo, gerichtDazu, {2, 2, 1, 1}},
+        {"provider, taken back", true, true, forms::mrYes, anbieterWeg, {0, 0, 0, 0}},
+        {"dish, taken back", false, true, forms::mrNo, gerichtWeg, {1, 2, 1, 1}},
     };
     auto other = openedDataModule(QStringLiteral("OTH"));
     for (const auto &c : cases) {

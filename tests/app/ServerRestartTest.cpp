@@ -6,9 +6,7 @@
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/support/DbTestSupport.h"
 #include "tests/support/MessageBoxRecorder.h"
-
-#include <QCoreApplication>
-#include <QTimer>
+#include "tests/support/ProgramLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -79,12 +77,7 @@ TEST_F(ServerRestartTest, TheRefreshTickAfterARestartEndsTheProgramWithTheReport
         "Verbindung zum Server wurde unterbrochen. Das Programm wird nun beendet.|")))
         << reportedErrors[0].toStdString();
     EXPECT_FALSE(page.TimerAktualisierung().isActive());
-    // A guard against a hang, stopped with the test so that it cannot end a later test's loop.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(2000);
-    EXPECT_EQ(QCoreApplication::exec(), 1);
+    EXPECT_EQ(runTheProgramLoop(std::chrono::seconds(2)), 1);
 }
 
 // A vote stored before the server went down is there whole afterwards; the vote whose counter

@@ -4,6 +4,7 @@
 #include "app/forms/PageVote.h"
 #include "platform/forms/PageControl.h"
 #include "tests/cluster/ClusterWindowFixture.h"
+#include "tests/support/WindowClick.h"
 
 #include <QApplication>
 #include <QTest>
@@ -27,7 +28,7 @@ protected:
         if (HasFatalFailure())
             return;
         window->PageVote().pStopRefresh();
-        showPage(window->PageKarte());
+        clickTab(window->PageKarte());
     }
 
     QWidget *child(const char *name)
@@ -35,13 +36,6 @@ protected:
         auto *widget = window->PageKarte().findChild<QWidget *>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
-    }
-    // Through the window system, as a person clicks.
-    void clickThroughTheWindow(const char *name)
-    {
-        QWidget *control = child(name);
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                          control->mapTo(window.get(), control->rect().center()));
     }
     void typeIntoThePhone(const QString &keys)
     {
@@ -95,7 +89,7 @@ TEST_F(ClusterMenuTest, AFrozenClusterLeavesTheMenuPageInNoEdit)
         const char *name;
         std::function<void()> giveUp;
     } waysOut[] = {
-        {"Änderungen verwerfen", [this] { clickThroughTheWindow("ButtonAnbieterCancel"); }},
+        {"Änderungen verwerfen", [this] { clickThroughTheWindow(child("ButtonAnbieterCancel")); }},
         {"Escape", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
     };
     for (const auto &wayOut : waysOut) {
@@ -107,9 +101,11 @@ TEST_F(ClusterMenuTest, AFrozenClusterLeavesTheMenuPageInNoEdit)
         expectToldAtMostOnce();
         EXPECT_FALSE(window->session().bEdit);
         EXPECT_TRUE(child("DBGridAnbieter")->isEnabled());
-        showPage(window->PageVote());
+        clickTab(window->PageVote());
+        expectToldAtMostOnce();
         EXPECT_EQ(window->PageControlZMB().ActivePage(), &window->PageVote());
-        showPage(window->PageKarte());
+        clickTab(window->PageKarte());
+        expectToldAtMostOnce(); // the menu read anew
         clickProvider(QStringLiteral("Pizzeria"));
         expectToldAtMostOnce();
     }

@@ -8,9 +8,9 @@
 #include "tests/cluster/ClusterWindowFixture.h"
 #include "tests/support/MarkClick.h"
 #include "tests/support/ModalWindowAnswer.h"
+#include "tests/support/ProgramLoop.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -115,9 +115,9 @@ TEST_F(ClusterNotReadyTest, EveryActionOnANodeThatLostTheOthersIsToldAndTheRefre
     addVote(QStringLiteral("BERT"), pizza, 2, QString());
     openWindowOnNode3(QStringLiteral("ANNA"));
     ASSERT_FALSE(HasFatalFailure());
-    showPage(window->PageKarte());
-    ASSERT_TRUE(
-        dm->ClientDataSetAnbieter.locate(QStringLiteral("NAME"), {QStringLiteral("Pizzeria")}));
+    clickTab(window->PageKarte());
+    clickProvider(QStringLiteral("Pizzeria"));
+    ASSERT_FALSE(HasFatalFailure());
     const QStringList stored = votes();
 
     pauseNodes({1, 2});
@@ -127,7 +127,7 @@ TEST_F(ClusterNotReadyTest, EveryActionOnANodeThatLostTheOthersIsToldAndTheRefre
     voteThroughTheDialog();
     EXPECT_FALSE(voteDialog->isVisible());
     clickProvider(QStringLiteral("Imbiss"));
-    showPage(window->PageVote());
+    clickTab(window->PageVote());
     repeatVoteOf(QStringLiteral("BERT"));
     const int readBefore = listsRead;
     QTest::qWait(3000);
@@ -191,12 +191,7 @@ TEST_F(ClusterNotReadyTest, AWorkstationOnAFrozenNodeEndsWithTheLostConnectionWi
         pauseNodes({3});
         frozen.start();
     });
-    // A guard against a hang, stopped with the test so that it cannot end a later test's loop.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(bound * 3);
-    EXPECT_EQ(QCoreApplication::exec(), 1);
+    EXPECT_EQ(runTheProgramLoop(bound * 3), 1);
     EXPECT_LE(frozen.elapsed(), std::chrono::milliseconds(bound).count() + 6000);
     ASSERT_EQ(reportedErrors.size(), 1) << told();
     EXPECT_TRUE(reportedErrors[0].startsWith(QStringLiteral(

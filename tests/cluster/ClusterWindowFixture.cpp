@@ -3,9 +3,9 @@
 #include "app/forms/PageKarte.h"
 #include "platform/forms/PageControl.h"
 #include "tests/support/GridClick.h"
+#include "tests/support/TabClick.h"
 
 #include <QAbstractItemView>
-#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,9 +32,9 @@ void ClusterWindowFixture::openWindow(std::unique_ptr<TDataModuleMain> dataModul
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 }
 
-void ClusterWindowFixture::showPage(QWidget &page)
+void ClusterWindowFixture::clickTab(QWidget &page)
 {
-    window->PageControlZMB().tabBar()->setCurrentIndex(window->PageControlZMB().indexOf(&page));
+    ::clickTab(window->PageControlZMB(), page);
 }
 
 void ClusterWindowFixture::clickProvider(const QString &name)

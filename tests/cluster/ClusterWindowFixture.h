@@ -19,7 +19,7 @@ protected:
 
     // The window of the user (a row of nutzer already) on the data module, logged in and active.
     void openWindow(std::unique_ptr<TDataModuleMain> dataModule, const QString &kuerzel);
-    void showPage(QWidget &page);
+    void clickTab(QWidget &page);
     // A click on the provider's row of the menu page's provider list.
     void clickProvider(const QString &name);
 

@@ -1,8 +1,14 @@
 #include "tests/app/forms/MainWindowFixture.h"
 
+#include "app/forms/PageVote.h"
+#include "controls/KolmButton.h"
 #include "platform/db/Param.h"
+#include "platform/forms/ExceptionRouting.h"
+#include "platform/forms/PageControl.h"
+#include "tests/support/TabClick.h"
 
 #include <QDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +33,26 @@ TFormMain &MainWindowFixture::loggedInMainWindow(const QString &sID, const QStri
     formMain.session().sID = sID;
     formMain.pLogin();
     return formMain;
+}
+
+void MainWindowFixture::clickTab(QWidget &page)
+{
+    ::clickTab(window->PageControlZMB(), page);
+}
+
+void MainWindowFixture::letThePrintClickFail()
+{
+    QObject::connect(&window->PageVote(), &TPageVote::JvBitBtnPrintClick, [this] {
+        if (!printClickError)
+            return;
+        forms::guarded(window.get(), [this] { throw *printClickError; });
+        throw *printClickError;
+    });
+}
+
+void MainWindowFixture::clickPrint()
+{
+    QTest::mouseClick(&window->PageVote().JvBitBtnPrint(), Qt::LeftButton);
 }
 
 int MainWindowFixture::addVote(const QString &kuerzel, int gerichtID, int anzahl, bool bestellt,

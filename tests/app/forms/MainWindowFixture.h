@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/forms/FormMain.h"
+#include "platform/db/DatabaseError.h"
 #include "tests/app/AppDatabaseFixture.h"
 
 #include <QImage>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // The real main window on a data module connected to a fresh test database, with the votes of
 // other workstations arranged through a second connection.
@@ -27,9 +29,18 @@ protected:
     // A column of the user's row, read on the other workstation.
     QString nutzerValue(const QString &kuerzel, const QString &column);
 
+    // A click on the page's tab of the window.
+    void clickTab(QWidget &page);
+    // From here on a click on the vote page's print button meets printClickError, while there is
+    // one, twice: in a handler the click sets off, which reports it for the window, and in its
+    // own.
+    void letThePrintClickFail();
+    void clickPrint();
+
     // Saves the image as build/test-output/<name>.
     static void saveRendering(const QImage &picture, const QString &name);
 
     std::unique_ptr<TDataModuleMain> dm;
     std::unique_ptr<TFormMain> window;
+    std::optional<db::DatabaseError> printClickError;
 };

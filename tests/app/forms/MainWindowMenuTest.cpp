@@ -14,7 +14,6 @@
 #include "controls/KolmFixedStuff.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/forms/DBCtrlGrid.h"
-#include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/RadioButton.h"
@@ -27,6 +26,7 @@
 #include "tests/support/ModalWindowAnswer.h"
 #include "tests/support/OverrideCursor.h"
 #include "tests/support/RealMessageBoxes.h"
+#include "tests/support/WindowClick.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -36,7 +36,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +47,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -73,6 +73,16 @@ private:
     QWidget &m_window;
     int &m_count;
 };
+
+// A command of the window system that changes the window's state, as its title bar gives it.
+struct WindowCommand
+{
+    const char *name;
+    void (QWidget::*give)();
+};
+constexpr WindowCommand minimise{"minimise", &QWidget::showMinimized};
+constexpr WindowCommand maximise{"maximise", &QWidget::showMaximized};
+constexpr WindowCommand fullScreen{"full screen", &QWidget::showFullScreen};
 
 // A window system that answers every take-back of a window command by reporting the refused
 // state once more at once, and the state asked for only a moment later. Counts the take-backs.
@@ -136,13 +146,9 @@ protected:
         tonno = addDish(pizzeria, QStringLiteral("Tonno"), QStringLiteral("8.50"));
         loggedInMainWindow(QStringLiteral("abc"));
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        showPage(window->PageKarte());
+        clickTab(window->PageKarte());
         ASSERT_TRUE(dm->ClientDataSetAnbieter.locate(QStringLiteral("NAME"),
                                                      {QStringLiteral("Pizzeria Napoli")}));
-    }
-    void showPage(QWidget &page)
-    {
-        window->PageControlZMB().tabBar()->setCurrentIndex(window->PageControlZMB().indexOf(&page));
     }
     template <typename T = QWidget> T *child(const char *name)
     {
@@ -303,14 +309,7 @@ protected:
     {
         return control->mapTo(window.get(), at);
     }
-    // A click on the control through the window system, as a person's: the press moves the
-    // focus as the control's focus policy says.
-    void clickThroughTheWindow(const char *name)
-    {
-        QWidget *control = child(name);
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                          inWindow(control, control->rect().center()));
-    }
+    void clickThroughTheWindow(const char *name) { ::clickThroughTheWindow(child(name)); }
     // Keys to whichever control has the focus, as a person types.
     static void typeIntoTheFocus(const QString &keys)
     {
@@ -586,8 +585,8 @@ TEST_F(MainWindowMenuTest, EveryRoadOntoFavoritenLocksItAsSelectingItDoes)
              for (const char *sql :
                   {"DELETE FROM favoriten", "DELETE FROM gerichte", "DELETE FROM anbieter"})
                  otherWorkstation().exec(QString::fromLatin1(sql));
-             showPage(window->PageVote());
-             showPage(window->PageKarte());
+             clickTab(window->PageVote());
+             clickTab(window->PageKarte());
              ASSERT_EQ(shownProviders(), "FAVORITEN");
          },
          clickButton("ButtonAnbieterAdd"), clickButton("ButtonAnbieterCancel")},
@@ -632,8 +631,8 @@ TEST_F(MainWindowMenuTest, FavoritenTakesNoInputAfterEscape)
     clickProvider(QStringLiteral("Lieferdienst"));
     EXPECT_EQ(dm->ClientDataSetAnbieter.changeCount(), 0);
 
-    showPage(window->PageVote());
-    showPage(window->PageKarte());
+    clickTab(window->PageVote());
+    clickTab(window->PageKarte());
     EXPECT_EQ(shownProviders(), storedProviders());
     typeInto("JvValidateEditAnbieterTel", QStringLiteral("0711"));
     QTest::mouseClick(child("ButtonAnbieterSave"), Qt::LeftButton);
@@ -651,7 +650,7 @@ TEST_F(MainWindowMenuTest, EditModeKeepsThePageAndTheWindowOpen)
 {
     startEditingTheDishName();
     MessageBoxRecorder boxes;
-    showPage(window->PageStatistik());
+    clickTab(window->PageStatistik());
     EXPECT_EQ(window->PageControlZMB().ActivePage(), &window->PageKarte());
     EXPECT_FALSE(window->close()) << "the close box does nothing in edit mode";
     EXPECT_TRUE(window->isVisible());
@@ -659,7 +658,7 @@ TEST_F(MainWindowMenuTest, EditModeKeepsThePageAndTheWindowOpen)
 
     child<TKolmButton>("ButtonGerichtSave")->Click();
     EXPECT_FALSE(window->session().bEdit);
-    showPage(window->PageStatistik());
+    clickTab(window->PageStatistik());
     EXPECT_EQ(window->PageControlZMB().ActivePage(), &window->PageStatistik());
 }
 
@@ -670,18 +669,9 @@ TEST_F(MainWindowMenuTest, AWindowCommandDuringAnEditIsRefusedAndTheWindowSettle
     startEditingTheDishName();
     int stateChanges = 0;
     StateChangeCounter counter(*window, stateChanges);
-    const struct
-    {
-        const char *name;
-        std::function<void()> command;
-    } commands[] = {
-        {"minimise", [this] { window->showMinimized(); }},
-        {"maximise", [this] { window->showMaximized(); }},
-        {"full screen", [this] { window->showFullScreen(); }},
-    };
-    for (const auto &c : commands) {
+    for (const WindowCommand &c : {minimise, maximise, fullScreen}) {
         SCOPED_TRACE(c.name);
-        c.command();
+        std::invoke(c.give, window.get());
         QTest::qWait(100);
         const int settled = stateChanges;
         QTest::qWait(500);
@@ -707,21 +697,11 @@ TEST_F(MainWindowMenuTest, AWindowSystemReReportingARefusedStateIsAskedOncePerCo
 {
     startEditingTheDishName();
     ReReportingWindowSystem windowSystem(*window, Qt::WindowNoState);
-    const struct
-    {
-        const char *name;
-        std::function<void()> command;
-    } commands[] = {
-        {"minimise", [this] { window->showMinimized(); }},
-        {"minimise again", [this] { window->showMinimized(); }},
-        {"maximise", [this] { window->showMaximized(); }},
-        {"full screen", [this] { window->showFullScreen(); }},
-    };
     int given = 0;
-    for (const auto &c : commands) {
-        SCOPED_TRACE(c.name);
-        c.command();
+    for (const WindowCommand &c : {minimise, minimise, maximise, fullScreen}) {
         ++given;
+        SCOPED_TRACE(std::to_string(given) + ". command: " + c.name);
+        std::invoke(c.give, window.get());
         QTest::qWait(600);
         EXPECT_EQ(windowSystem.takeBacks(), given);
         EXPECT_EQ(window->windowState() & ~Qt::WindowActive, Qt::WindowNoState);
@@ -737,7 +717,7 @@ TEST_F(MainWindowMenuTest, AWindowSystemReReportingARefusedStateIsAskedOncePerCo
     QTest::qWait(600);
     EXPECT_EQ(windowSystem.takeBacks(), given + 1);
     EXPECT_EQ(window->windowState() & ~Qt::WindowActive, Qt::WindowNoState);
-    child<TKolmButton>("ButtonGerichtCancel")->Click();
+    clickThroughTheWindow("ButtonGerichtCancel");
     EXPECT_FALSE(window->session().bEdit);
 }
 
@@ -756,8 +736,8 @@ TEST_F(MainWindowMenuTest, MenuChangesOfOtherWorkstationsShowWhenThePageOrTheDet
     const QList<Case> cases = {
         {QStringLiteral("page shown again"),
          [this] {
-             showPage(window->PageVote());
-             showPage(window->PageKarte());
+             clickTab(window->PageVote());
+             clickTab(window->PageKarte());
          },
          0},
         {QStringLiteral("focus enters the details"),
@@ -864,7 +844,7 @@ TEST_F(MainWindowMenuTest, ASortChoiceTheSettingsFileCannotTakeAppliesAndIsRepor
          [this] {
              loggedInMainWindow(QStringLiteral("жаб"));
              ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-             showPage(window->PageKarte());
+             clickTab(window->PageKarte());
              clickProvider(QStringLiteral("Pizzeria Napoli"));
          }},
     };
@@ -903,8 +883,8 @@ TEST_F(MainWindowMenuTest, ASortChoiceTheSettingsFileCannotTakeAppliesAndIsRepor
         clickRadio("RadioButtonABC");
         EXPECT_EQ(shownDishes(), byName);
         clickRadio("RadioButtonPreis");
-        showPage(window->PageVote());
-        showPage(window->PageKarte());
+        clickTab(window->PageVote());
+        clickTab(window->PageKarte());
         EXPECT_TRUE(child<forms::RadioButton>("RadioButtonPreis")->Checked());
         EXPECT_EQ(shownDishes(), byPrice);
         QTest::mouseClick(child("ButtonGerichtAdd"), Qt::LeftButton);
@@ -939,12 +919,12 @@ TEST_F(MainWindowMenuTest, ASettingsFileThatCannotBeReadIsReportedOnceAtStartUp)
     EXPECT_TRUE(dm->ClientDataSetVote.isActive());
 
     MessageBoxRecorder boxes;
-    showPage(window->PageKarte());
+    clickTab(window->PageKarte());
     clickProvider(QStringLiteral("Pizzeria Napoli"));
     EXPECT_EQ(shownDishes(), QList<qint64>({margherita, salami, tonno}));
     clickRadio("RadioButtonPreis");
     EXPECT_EQ(child<QLineEdit>("DBEditAnbieterName")->text(), "Pizzeria Napoli");
-    showPage(window->PageVote());
+    clickTab(window->PageVote());
     clickMark(refresh);
     EXPECT_FALSE(refresh->isChecked());
     EXPECT_FALSE(interval->isVisibleTo(window.get()));
@@ -962,12 +942,12 @@ TEST_F(MainWindowMenuTest, StarFollowsLoeschenOnTheStatisticsPage)
 {
     clickStar();
     ASSERT_EQ(star(), starOf(true));
-    showPage(window->PageStatistik());
+    clickTab(window->PageStatistik());
     auto *statistik =
         window->PageStatistik().findChild<QWidget *>(QStringLiteral("DBGridStatistik"));
     statistik->setFocus();
     QTest::keyClick(statistik, Qt::Key_Delete);
-    showPage(window->PageKarte());
+    clickTab(window->PageKarte());
     EXPECT_EQ(star(), starOf(false));
     clickStar();
     EXPECT_EQ(star(), starOf(true));
@@ -1488,16 +1468,13 @@ TEST_F(MainWindowMenuTest, TheReportOfARefusedSaveWaitsForThePersonWithTheNormal
 // of the click stays quiet; the next click is told again.
 TEST_F(MainWindowMenuTest, ANodeNotReadyIsToldInTheRealReportOncePerClick)
 {
-    const db::DatabaseError notReady(1047, "WSREP has not yet prepared node for application use");
-    QObject::connect(&window->PageVote(), &TPageVote::JvBitBtnPrintClick, [&] {
-        forms::guarded(window.get(), [&] { throw notReady; });
-        throw notReady;
-    });
-    showPage(window->PageVote());
+    printClickError =
+        db::DatabaseError(1047, "WSREP has not yet prepared node for application use");
+    letThePrintClickFail();
+    clickTab(window->PageVote());
     reportInTheRealWindow();
     for (int click = 1; click <= 2; ++click) {
-        const ReportSeen report = answerTheReport(
-            [&] { QTest::mouseClick(&window->PageVote().JvBitBtnPrint(), Qt::LeftButton); });
+        const ReportSeen report = answerTheReport([this] { clickPrint(); });
         EXPECT_TRUE(report.text.startsWith("Der Datenbankserver ist im Moment nicht bereit."))
             << report.text.toStdString();
         EXPECT_EQ(reportedErrors.size(), click);
@@ -1586,7 +1563,7 @@ TEST_F(MainWindowMenuTest, FavoritenOnTheFirstShownMenuPageIsAsAMouseClickShowsI
             addFavourite(QStringLiteral("ABC"), tonno, 1, 1);
         loggedInMainWindow(QStringLiteral("abc"));
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        showPage(window->PageKarte());
+        clickTab(window->PageKarte());
         ASSERT_EQ(dm->iAnbieter_ID, 0);
         const std::map<std::string, std::string> first = shown();
         clickProvider(QStringLiteral("Pizzeria Napoli"));
@@ -1762,9 +1739,9 @@ TEST_F(MainWindowMenuTest, AFailedReadOfTheDishesLeavesNoEditBehind)
             EXPECT_EQ(reportedErrors.size(), 1) << reportedErrors.join(" || ").toStdString();
             EXPECT_TRUE(child("DBGridAnbieter")->isEnabled());
             saveRendering(window->grab().toImage(), QString::fromLatin1(wayOut.rendering));
-            showPage(window->PageVote());
+            clickTab(window->PageVote());
             EXPECT_EQ(window->PageControlZMB().ActivePage(), &window->PageVote());
-            showPage(window->PageKarte());
+            clickTab(window->PageKarte());
 
             clickProvider(QStringLiteral("FAVORITEN"));
             typeInto("DBEditAnbieterName", QStringLiteral("X"));

@@ -19,12 +19,12 @@
 #include "tests/controls/WidgetRendering.h"
 #include "tests/support/MarkClick.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ProgramLoop.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSessionManager>
-#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -57,12 +57,6 @@ protected:
         addVote("MKL", salami, 2, true);
         addVote("TRS", curry, 1, false, "ohne Koriander");
         addVote("ABC", curry, 1, false);
-    }
-
-    // Changes the page as a click on its tab does.
-    void clickTab(QWidget &page)
-    {
-        window->PageControlZMB().tabBar()->setCurrentIndex(window->PageControlZMB().indexOf(&page));
     }
 };
 
@@ -180,12 +174,7 @@ TEST_F(MainWindowTest, LostConnectionEndsTheProgramWithoutWritingTheUserRow)
                                  "beendet.|Lost connection");
     EXPECT_FALSE(formMain.PageVote().TimerAktualisierung().isActive());
     // The program's own message loop takes the posted end.
-    // A guard against a hang, stopped with the test so that it cannot end a later test's loop.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(2000);
-    EXPECT_EQ(QCoreApplication::exec(), 1);
+    EXPECT_EQ(runTheProgramLoop(std::chrono::seconds(2)), 1);
     formMain.close();
     EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), "935");
 }
@@ -206,11 +195,7 @@ TEST_F(MainWindowTest, AClosingWriteThatReachesNoDatabaseEndsTheProgram)
         << reportedErrors[0].toStdString();
     EXPECT_TRUE(reportedErrors[0].contains(databaseName + "_fehlt"))
         << reportedErrors[0].toStdString();
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(2000);
-    EXPECT_EQ(QCoreApplication::exec(), 1);
+    EXPECT_EQ(runTheProgramLoop(std::chrono::seconds(2)), 1);
     EXPECT_TRUE(formMain.close());
     EXPECT_EQ(reportedErrors.size(), 1);
     EXPECT_EQ(nutzerValue("ABC", "Fenster_Breite"), "935");
@@ -249,18 +234,7 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
         const int before = reads;
         ASSERT_TRUE(QTest::qWaitFor([&] { return reads > before; }, 5000)) << "no tick";
     };
-    // Each click meets the error twice: in a handler it sets off (reported for the window) and
-    // in its own.
-    std::optional<db::DatabaseError> actionError;
-    QObject::connect(&formMain.PageVote(), &TPageVote::JvBitBtnPrintClick, [&] {
-        if (!actionError)
-            return;
-        forms::guarded(&formMain, [&] { throw *actionError; });
-        throw *actionError;
-    });
-    const auto clickPrint = [&] {
-        QTest::mouseClick(&formMain.PageVote().JvBitBtnPrint(), Qt::LeftButton);
-    };
+    letThePrintClickFail();
     auto *refresh = formMain.PageVote().findChild<QAbstractButton *>("DBCheckBoxIntervall");
     ASSERT_NE(refresh, nullptr);
     const db::DatabaseError notReady(1047, "WSREP has not yet prepared node for application use");
@@ -278,7 +252,7 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
     tick();
     ASSERT_EQ(reportedErrors, QStringList{toldByTheRefresh});
     tick();
-    actionError = notReady;
+    printClickError = notReady;
     clickPrint();
     clickPrint();
     tick();
@@ -286,7 +260,7 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
 
     readError = held;
     tick();
-    actionError = held;
+    printClickError = held;
     clickPrint();
     ASSERT_EQ(reportedErrors.size(), 6);
     EXPECT_EQ(reportedErrors[3], "[DatabaseError in TimerAktualisierung ]|" + held.message());
@@ -492,10 +466,9 @@ TEST_F(MainWindowTest, TabLeavesEveryGridButTheOrderListWhichMovesBetweenColumns
         auto *grid = shown.page->findChild<QAbstractItemView *>(shown.grid);
         ASSERT_NE(grid, nullptr);
         ASSERT_GE(grid->model()->rowCount(), 2);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(grid->model()->index(1, 0)).center());
         for (const auto &[key, modifiers] : tabs) {
-            grid->setFocus(Qt::MouseFocusReason);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(1, 0)).center());
             ASSERT_EQ(QApplication::focusWidget(), grid);
             press(key, modifiers);
             EXPECT_NE(QApplication::focusWidget(), grid) << key;

@@ -10,7 +10,6 @@
 #include "tests/support/MessageBoxRecorder.h"
 
 #include <QLineEdit>
-#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -172,9 +171,7 @@ protected:
 
     void clickTab(QWidget &page)
     {
-        QTabBar *tabs = window->PageControlZMB().tabBar();
-        const int index = window->PageControlZMB().indexOf(&page);
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        MainWindowFixture::clickTab(page);
         EXPECT_EQ(window->PageControlZMB().ActivePage(), &page);
     }
 

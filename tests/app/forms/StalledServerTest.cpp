@@ -2,16 +2,16 @@
 #include "app/forms/FormVote.h"
 #include "app/forms/PageKarte.h"
 #include "platform/db/Connection.h"
-#include "platform/forms/PageControl.h"
 #include "tests/app/SessionKiller.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/support/DbTestSupport.h"
+#include "tests/support/GridClick.h"
 #include "tests/support/ModalWindowAnswer.h"
+#include "tests/support/ProgramLoop.h"
 #include "tests/support/TcpRelay.h"
 
-#include <QCoreApplication>
+#include <QAbstractItemView>
 #include <QElapsedTimer>
-#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -78,12 +78,11 @@ TEST_F(StalledServerTest, AServerThatStopsAnsweringInAVoteEndsTheProgramWithinTh
     TFormMain &formMain = loggedInMainWindow(QStringLiteral("abc"));
     TFormVote voteDialog(*dm, &formMain);
     formMain.setVoteDialog(voteDialog);
-    formMain.PageControlZMB().tabBar()->setCurrentIndex(
-        formMain.PageControlZMB().indexOf(&formMain.PageKarte()));
-    ASSERT_TRUE(
-        dm->ClientDataSetAnbieter.locate(QStringLiteral("NAME"), {QStringLiteral("Pizzeria")}));
-    auto *providers = formMain.PageKarte().findChild<QWidget *>(QStringLiteral("DBGridAnbieter"));
-    ASSERT_NE(providers, nullptr);
+    clickTab(formMain.PageKarte());
+    auto *providers =
+        formMain.PageKarte().findChild<QAbstractItemView *>(QStringLiteral("DBGridAnbieter"));
+    clickRowShowing(providers, QStringLiteral("Pizzeria"));
+    ASSERT_FALSE(HasFatalFailure());
     execAdmin(QStringLiteral(
         "CREATE TRIGGER zmb_test_stall AFTER INSERT ON favoriten FOR EACH ROW DO SLEEP(1)"));
     const std::chrono::seconds bound(db::Connection::answerTimeout);
@@ -102,12 +101,7 @@ TEST_F(StalledServerTest, AServerThatStopsAnsweringInAVoteEndsTheProgramWithinTh
             },
             {}, bound * 2);
     });
-    // A guard against a hang, stopped with the test so that it cannot end a later test's loop.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(bound * 3);
-    EXPECT_EQ(QCoreApplication::exec(), 1);
+    EXPECT_EQ(runTheProgramLoop(bound * 3), 1);
     const qint64 toldAfter = waited.elapsed();
     const qint64 boundMs = std::chrono::milliseconds(bound).count();
 

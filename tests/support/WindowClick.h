@@ -1,0 +1,8 @@
+#pragma once
+
+class QWidget;
+
+// A click on the middle of the control through the window system, as a person's: it reaches the
+// control under the pointer unless a modal window blocks it, and the press moves the focus as the
+// control's focus policy says.
+void clickThroughTheWindow(QWidget *control);
