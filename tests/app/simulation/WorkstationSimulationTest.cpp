@@ -185,7 +185,6 @@ protected:
     // Starts every workstation, waits for all of them and returns their events.
     QList<TSimEvent> runWorkstations(quint64 seed, int milliseconds, int count)
     {
-        QTemporaryDir logs;
         std::vector<std::unique_ptr<QProcess>> processes;
         const QStringList hosts = servers();
         waitForEveryServer();
@@ -195,7 +194,7 @@ protected:
                 ws == 1,      hosts.at(ws % hosts.size()),
                 server.user,  server.password,
                 databaseName, seed + quint64(ws),
-                milliseconds, logs.filePath(QStringLiteral("ws%1.log").arg(ws))};
+                milliseconds, m_logs.filePath(QStringLiteral("ws%1.log").arg(ws))};
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             config.addTo(environment);
             auto process = std::make_unique<QProcess>();
@@ -219,7 +218,7 @@ protected:
                         process.exitCode() == 0)
                 << "workstation " << ws << " failed:\n"
                 << output.right(4000).toStdString();
-            QFile log(logs.filePath(QStringLiteral("ws%1.log").arg(ws)));
+            QFile log(m_logs.filePath(QStringLiteral("ws%1.log").arg(ws)));
             if (!log.open(QIODevice::ReadOnly))
                 continue;
             for (const QByteArray &line : log.readAll().split('\n'))
@@ -228,6 +227,18 @@ protected:
         }
         return events;
     }
+
+    // A failure that does not come again is looked into through every workstation's log.
+    void keepLogsOnFailure()
+    {
+        if (!HasFailure())
+            return;
+        m_logs.setAutoRemove(false);
+        std::cout << "workstation logs kept in " << m_logs.path().toStdString() << std::endl;
+    }
+
+private:
+    QTemporaryDir m_logs;
 };
 
 TEST_F(WorkstationSimulation, TheDatabaseAgreesWithWhatEveryWorkstationDid)
@@ -286,6 +297,7 @@ TEST_F(WorkstationSimulation, TheDatabaseAgreesWithWhatEveryWorkstationDid)
     EXPECT_GT(operations, count * 10) << replay.toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString() << '\n'
                                   << replay.toStdString();
+    keepLogsOnFailure();
 }
 
 // One workstation of the simulation, run in its own process by the test above.
