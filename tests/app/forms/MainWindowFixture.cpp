@@ -6,6 +6,7 @@
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/PageControl.h"
 #include "tests/support/TabClick.h"
+#include "tests/support/WindowClick.h"
 
 #include <QDir>
 #include <QTest>
@@ -52,7 +53,7 @@ void MainWindowFixture::letThePrintClickFail()
 
 void MainWindowFixture::clickPrint()
 {
-    QTest::mouseClick(&window->PageVote().JvBitBtnPrint(), Qt::LeftButton);
+    clickThroughTheWindow(&window->PageVote().JvBitBtnPrint());
 }
 
 int MainWindowFixture::addVote(const QString &kuerzel, int gerichtID, int anzahl, bool bestellt,
