@@ -361,51 +361,7 @@ protected:
                            .toStdString()] = entry->isEnabled() ? "enabled" : "disabled";
         return states;
     }
-    // From here on the data module's reports show in the real report window as well, as in the
-    // program; the window's log goes to a folder of the test's own.
-    void reportInTheRealWindow()
-    {
-        ASSERT_TRUE(m_logFolder.isValid());
-        QDir::setCurrent(m_logFolder.path());
-        dm->setErrorReporter([this](const QString &lead, std::exception_ptr error) {
-            recordReport(lead, error);
-            S_ErrorBoxSQL(lead, std::move(error), true);
-        });
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(m_previousFolder);
-        TErrorBoxDialog::RsErrorMessage.clear();
-        MainWindowFixture::TearDown();
-    }
-    struct ReportSeen
-    {
-        QString text;
-        std::optional<Qt::CursorShape> pointer; // while the report waited for the person
-    };
-    // Runs `opening`, which shows the real report window, and answers it with OK as a person
-    // does once its details are built.
-    static ReportSeen answerTheReport(const std::function<void()> &opening)
-    {
-        ReportSeen seen;
-        answerModalWindow<TErrorBoxDialog>(
-            opening,
-            [&seen](TErrorBoxDialog &report) {
-                seen = {report.ReportAsText(), overrideCursorShape()};
-                QTest::mouseClick(report.findChild<QWidget *>(QStringLiteral("OkBtn")),
-                                  Qt::LeftButton);
-            },
-            [](TErrorBoxDialog &report) {
-                return report.ReportAsText().contains(QLatin1String("List of loaded modules:"));
-            });
-        return seen;
-    }
-
     int margherita = 0, salami = 0, tonno = 0;
-
-private:
-    QTemporaryDir m_logFolder;
-    const QString m_previousFolder = QDir::currentPath();
 };
 
 // Counts the times the dialog opens and leaves it each time with a key, as a person would:

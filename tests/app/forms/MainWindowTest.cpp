@@ -1,5 +1,6 @@
 #include "app/forms/FormMain.h"
 
+#include "app/core/NotReadyNotice.h"
 #include "app/core/VoteDialog.h"
 
 #include "app/forms/PageEinstellungen.h"
@@ -14,6 +15,7 @@
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/PageControl.h"
+#include "platform/forms/StringGrid.h"
 #include "platform/forms/TrayIcon.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/controls/WidgetRendering.h"
@@ -36,6 +38,17 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+class RecordingVoteDialog : public IVoteDialog
+{
+public:
+    int fiShowVote(TVoteMode mode) override
+    {
+        modes << mode;
+        return 2;
+    }
+    QList<TVoteMode> modes;
+};
 
 class MainWindowTest : public MainWindowFixture
 {
@@ -262,10 +275,14 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
     tick();
     printClickError = held;
     clickPrint();
+    tick();
     ASSERT_EQ(reportedErrors.size(), 6);
     EXPECT_EQ(reportedErrors[3], "[DatabaseError in TimerAktualisierung ]|" + held.message());
     EXPECT_EQ(reportedErrors[4], "[DatabaseError in FormMain ]|" + held.message());
     EXPECT_EQ(reportedErrors[5], "[DatabaseError in JvBitBtnPrint ]|" + held.message());
+    // The refresh's read failing again for the reason told is only logged.
+    EXPECT_EQ(loggedErrors,
+              QStringList{"[DatabaseError in TimerAktualisierung ]|" + held.message()});
 
     readError.reset();
     tick();
@@ -284,6 +301,81 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
     ASSERT_EQ(reportedErrors.size(), 8);
     EXPECT_EQ(reportedErrors[7], toldByTheRefresh);
     EXPECT_TRUE(formMain.PageVote().TimerAktualisierung().isActive());
+}
+
+// Fault: the refused deletion left the order list closed; every refresh after it reported
+// "Diese Operation kann bei einer geschlossenen Datenmenge nicht ausgeführt werden.", also once
+// the server took deletions again.
+TEST_F(MainWindowTest, ADeletionTheServerRefusesIsToldOnceAndTheListStaysWithTheRefresh)
+{
+    arrangeVotesOfSeveralUsers();
+    otherWorkstation().exec("UPDATE nutzer SET Intervall = 1 WHERE Kuerzel = 'ABC'");
+    TFormMain &formMain = loggedInMainWindow("abc");
+    RecordingVoteDialog voteDialog;
+    formMain.setVoteDialog(voteDialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&formMain));
+    int ticks = 0;
+    QObject::connect(&formMain.PageVote().TimerAktualisierung(), &QTimer::timeout,
+                     [&] { ++ticks; });
+    const auto waitForTicks = [&](int count) {
+        const int until = ticks + count;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= until; }, 5000 * count));
+    };
+    forms::DBGrid &orders = formMain.PageVote().DBGridVote();
+    QTest::mouseClick(formMain.windowHandle(), Qt::LeftButton, {},
+                      orders.viewport()->mapTo(&formMain, orders.cellRect(0, 0).center()));
+    ASSERT_EQ(QApplication::focusWidget(), &orders);
+    ASSERT_EQ(dm->fsVoteKuerzel(), "ABC");
+    execAdmin(QStringLiteral("CREATE TRIGGER zmb_test_refuse BEFORE DELETE ON vote FOR EACH ROW "
+                             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Gesperrt'"));
+    QTest::keyClick(formMain.windowHandle(), Qt::Key_Delete);
+    waitForTicks(2);
+    execAdmin(QStringLiteral("DROP TRIGGER zmb_test_refuse"));
+    waitForTicks(1);
+    ASSERT_EQ(reportedErrors.size(), 1) << reportedErrors.join('\n').toStdString();
+    EXPECT_TRUE(reportedErrors[0].endsWith("|Gesperrt")) << reportedErrors[0].toStdString();
+    EXPECT_EQ(orders.model()->rowCount(), 4);
+    EXPECT_EQ(formMain.PageVote().StringGridAbrechnung().RowCount(), 5);
+}
+
+// The refresh keeps ticking while the person reads a report: it must not put a report of its
+// own on top, which the report window's own loop could only show as a plain box with the
+// server's line, nor take its one notice of the outage with it. Its German notice comes once the
+// report is closed.
+TEST_F(MainWindowTest, TheRefreshWaitsWhileAReportIsOpenAndTellsTheOutageAfterIt)
+{
+    addUser("ABC");
+    otherWorkstation().exec("UPDATE nutzer SET Intervall = 1 WHERE Kuerzel = 'ABC'");
+    TFormMain &formMain = loggedInMainWindow("abc");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&formMain));
+    std::optional<db::DatabaseError> readError;
+    int reads = 0;
+    dm->ClientDataSetVote.beforeRefresh = [&](db::ClientDataSet &) {
+        ++reads;
+        if (readError)
+            throw *readError;
+    };
+    const db::DatabaseError notReady(1047, "WSREP has not yet prepared node for application use");
+    printClickError = notReady;
+    letThePrintClickFail();
+    reportInTheRealWindow();
+    answerTheReport([this] { clickPrint(); },
+                    [&] {
+                        readError = notReady;
+                        const int before = reads;
+                        QTest::qWait(2500);
+                        EXPECT_EQ(reads, before) << "the refresh read while the report was open";
+                    });
+    ASSERT_EQ(reportedErrors.size(), 1);
+    const ReportSeen refresh = answerTheReport([&] {
+        const int before = reads;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reads > before; }, 5000));
+    });
+    EXPECT_TRUE(refresh.text.startsWith(TNotReadyNotice::fsMeldungLesen().replace('\n', "\r\n")))
+        << refresh.text.toStdString();
+    const int before = reads;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads >= before + 2; }, 5000));
+    EXPECT_EQ(reportedErrors.size(), 2);
 }
 
 TEST_F(MainWindowTest, SameNewShortNameOnTwoWorkstationsReadsTheFirstRow)
@@ -527,21 +619,6 @@ TEST_F(MainWindowTest, ADescriptionWithLineBreaksShowsOnOneLine)
                       QStringLiteral("main-window-description-%1.png").arg(views[n].second));
     }
 }
-
-} // namespace
-
-namespace {
-
-class RecordingVoteDialog : public IVoteDialog
-{
-public:
-    int fiShowVote(TVoteMode mode) override
-    {
-        modes << mode;
-        return 2;
-    }
-    QList<TVoteMode> modes;
-};
 
 } // namespace
 
