@@ -22,6 +22,7 @@
 #include "tests/support/MarkClick.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ProgramLoop.h"
+#include "tests/support/WindowClick.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -322,8 +323,7 @@ TEST_F(MainWindowTest, ADeletionTheServerRefusesIsToldOnceAndTheListStaysWithThe
         ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= until; }, 5000 * count));
     };
     forms::DBGrid &orders = formMain.PageVote().DBGridVote();
-    QTest::mouseClick(formMain.windowHandle(), Qt::LeftButton, {},
-                      orders.viewport()->mapTo(&formMain, orders.cellRect(0, 0).center()));
+    clickThroughTheWindow(orders.viewport(), orders.cellRect(0, 0).center());
     ASSERT_EQ(QApplication::focusWidget(), &orders);
     ASSERT_EQ(dm->fsVoteKuerzel(), "ABC");
     execAdmin(QStringLiteral("CREATE TRIGGER zmb_test_refuse BEFORE DELETE ON vote FOR EACH ROW "
