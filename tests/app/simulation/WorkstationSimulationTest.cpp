@@ -70,6 +70,19 @@ protected:
         addOldVote(QStringLiteral("DORA"), ente);
     }
 
+    // A failure that does not come again is looked into through every workstation's log and
+    // every server's rows, also after an error ended the test (a server lost while it read the
+    // database), before the database is dropped.
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            m_logs.setAutoRemove(false);
+            std::cout << "workstation logs kept in " << m_logs.path().toStdString() << std::endl;
+            writeServerRows();
+        }
+        AppDatabaseFixture::TearDown();
+    }
+
     void addOldVote(const QString &kuerzel, int dish)
     {
         addUser(kuerzel);
@@ -293,17 +306,6 @@ protected:
         return events;
     }
 
-    // A failure that does not come again is looked into through every workstation's log and
-    // every server's rows.
-    void keepOnFailure()
-    {
-        if (!HasFailure())
-            return;
-        m_logs.setAutoRemove(false);
-        std::cout << "workstation logs kept in " << m_logs.path().toStdString() << std::endl;
-        writeServerRows();
-    }
-
 private:
     QTemporaryDir m_logs;
 };
@@ -364,7 +366,6 @@ TEST_F(WorkstationSimulation, TheDatabaseAgreesWithWhatEveryWorkstationDid)
     EXPECT_GT(operations, count * 10) << replay.toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString() << '\n'
                                   << replay.toStdString();
-    keepOnFailure();
 }
 
 // One workstation of the simulation, run in its own process by the test above.
