@@ -272,6 +272,11 @@ void TErrorBoxDialog::fitHeightToShortText(int screenHeight)
     QPlainTextEdit &memo = *ui->TextMemo;
     const int lacking = wholeTextHeight(memo) - memo.height();
     const int room = screenHeight - forms::windowFrameSize(*this).height() - height();
+    // Left to show its bar as needed, the memo could keep one the whole text does not need: it
+    // lays the text out before it is shown at its size, and beside the bar a line that just fits
+    // the memo's width wraps into one line more than its height holds.
+    memo.setVerticalScrollBarPolicy(lacking <= room ? Qt::ScrollBarAlwaysOff
+                                                    : Qt::ScrollBarAsNeeded);
     const int extra = std::min(lacking, room);
     if (extra <= 0)
         return;

@@ -64,8 +64,8 @@ protected:
 
 private:
     void startReport(std::exception_ptr error, const diagnostics::TrackedThread *thread);
-    // The window grows in height, within the screen's, until the short text shows whole; the OK
-    // button keeps its place below the text.
+    // The window grows in height, within the screen's, until the short text shows whole, without
+    // a scroll bar; the OK button keeps its place below the text.
     void fitHeightToShortText(int screenHeight);
     QString delimiterLine() const;
     void appendDetails(const QStringList &lines);

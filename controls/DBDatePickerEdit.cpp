@@ -86,6 +86,14 @@ void DBDatePickerEdit::dateEdited(const QDate &shown)
     emit OnChange();
 }
 
+// The blank of no date has no parts to step through; Qt's date edit would keep the focus there.
+bool DBDatePickerEdit::focusNextPrevChild(bool next)
+{
+    if (!Date().isValid())
+        return QAbstractSpinBox::focusNextPrevChild(next);
+    return QDateEdit::focusNextPrevChild(next);
+}
+
 void DBDatePickerEdit::keyPressEvent(QKeyEvent *event)
 {
     const bool clears = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;

@@ -11,6 +11,7 @@
 // the dataset into edit state, goes into the field at once and then runs OnChange. Stepping or
 // opening the calendar from no date starts at today. While the field cannot be changed the date
 // cannot be either. Opening and leaving the calendar without choosing a day changes nothing.
+// Tab and Shift+Tab step through day, month and year of a date and leave an empty edit at once.
 class DBDatePickerEdit : public QDateEdit, public forms::DataFieldControl<>
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ signals:
     void OnChange();
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void stepBy(int steps) override;

@@ -4,14 +4,17 @@
 
 # The folder absolute, without a trailing slash and through its symbolic links, whether or not
 # it exists yet: the servers of a folder are known by the options file in their command line,
-# so every spelling of the folder must come to the same text. A path with a blank is refused:
-# the database's installer hands its options file on unquoted and then works elsewhere.
+# so every spelling of the folder must come to the same text. A path with a blank or a line
+# break is refused: the database's installer hands its options file on unquoted and then works
+# elsewhere.
 server_folder() {
   local folder
-  folder=$(realpath -m -- "$1")
+  # Read up to a mark: $(...) alone would drop a line break that ends the name.
+  folder=$(realpath -m -- "$1" && echo .) || return 1
+  folder=${folder%$'\n.'}
   if [[ $folder == *[[:space:]]* ]]; then
-    echo "$(basename "$0"): \"$folder\" holds a blank, which the database's installer does" \
-      "not handle: choose a folder whose path has no blank" >&2
+    echo "$(basename "$0"): \"$folder\" holds a blank or a line break, which the database's" \
+      "installer does not handle: choose a folder whose path has none" >&2
     return 1
   fi
   if [ -e "$folder" ] && [ ! -d "$folder" ]; then
@@ -92,33 +95,40 @@ ended_after_signal() {
   return 1
 }
 
-# Stops the server of server_running's pid file and options file, waiting until it has ended
-# (the server removes its pid file before): it may take half a minute to write back what it
-# holds; one that does not end by then is killed. Fails when it still runs after that.
-stop_server() {
-  local pid
-  pid=$(cat "$1" 2>/dev/null) && is_server "$pid" "$2" || return 0
-  ended_after_signal "$pid" "$2" TERM 300 || ended_after_signal "$pid" "$2" KILL 50
+# Stops the process if it is a server started with the options file, waiting until it has
+# ended (the server removes its pid file before): it may take half a minute to write back what
+# it holds; one that does not end by then is killed. Fails when it still runs after that.
+stop_server_process() {
+  is_server "$1" "$2" || return 0
+  ended_after_signal "$1" "$2" TERM 300 || ended_after_signal "$1" "$2" KILL 50
 }
 
-# The processes still running with an options file in the folder, however the folder was spelled
-# when they started, one "pid N: options-file" a line.
-servers_in() {
-  local cmdline pid file
+# Stops the server of server_running's pid file and options file.
+stop_server() {
+  stop_server_process "$(cat "$1" 2>/dev/null)" "$2"
+}
+
+# The processes still running with one of the options files given (absolute, through their
+# symbolic links), however their folder was spelled when they started, one "pid N:
+# options-file" a line.
+servers_started_with() {
+  local cmdline pid file wanted
   while read -r cmdline; do
     pid=${cmdline#/proc/}
     pid=${pid%/cmdline}
     file=$(options_file_of "$pid")
-    if [[ $file == "$1"/* ]]; then echo "pid $pid: $file"; fi
+    for wanted in "$@"; do
+      if [ "$file" = "$wanted" ]; then echo "pid $pid: $file"; fi
+    done
   done < <(grep -lzF -- --defaults-file= /proc/[0-9]*/cmdline 2>/dev/null)
 }
 
-# Says which servers of the folder still run after a stop, and fails then.
+# Says which servers of the options files given still run after a stop, and fails then.
 none_left_running() {
   local left
-  left=$(servers_in "$1")
+  left=$(servers_started_with "$@")
   [ -n "$left" ] || return 0
-  echo "$(basename "$0"): still running after the stop, with their options in $1:" >&2
+  echo "$(basename "$0"): still running after the stop:" >&2
   echo "$left" >&2
   return 1
 }

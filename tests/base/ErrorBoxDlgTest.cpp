@@ -222,31 +222,40 @@ TEST_F(ErrorBoxDlgTest, shownReportCopiesWithCtrlCAndIsLoggedWhenClosedWithEnter
 }
 
 // The window grows in height to show the short text whole, the server's line after the lead
-// included, keeping its width; a text longer than the screen is high gets the screen's height and
-// scrolls (ErrorBoxDialog-four-lines.png).
+// included, keeping its width; a short text that fits the window as it is shows without a scroll
+// bar; a text longer than the screen is high gets the screen's height and scrolls
+// (ErrorBoxDialog-four-lines.png).
 TEST_F(ErrorBoxDlgTest, theWindowGrowsToShowTheShortTextWithinTheScreen)
 {
-    // The server's line is long enough to wrap.
-    const QString serverLine = QStringLiteral(
+    // Long enough to wrap.
+    const QString foreignKeyLine = QStringLiteral(
         "Cannot add or update a child row: a foreign key constraint fails (`zmb`.`vote`, "
         "CONSTRAINT `vote_ibfk_2` FOREIGN KEY (`Gerichte_ID`) REFERENCES `gerichte` (`ID`))");
     const struct
     {
         const char *name;
         QString lead;
+        QString serverLine;
         bool whole;
     } texts[] = {
         {"four lines",
          QStringLiteral("Das Gericht wurde inzwischen gelöscht.\nDie Änderungen wurden nicht "
                         "gespeichert."),
-         true},
-        {"higher than the screen", QStringList(100, QStringLiteral("Zeile")).join(u'\n'), false},
+         foreignKeyLine, true},
+        // Its second line fits the window's memo, but not beside a scroll bar.
+        {"the refresh's not-ready notice",
+         QStringLiteral("Der Datenbankserver ist im Moment nicht bereit.\nDie Vote-Liste kann "
+                        "erst wieder gelesen werden, wenn er wieder bereit ist."),
+         QStringLiteral("WSREP has not yet prepared node for application use"), true},
+        {"higher than the screen", QStringList(100, QStringLiteral("Zeile")).join(u'\n'),
+         foreignKeyLine, false},
     };
     for (const auto &text : texts) {
         SCOPED_TRACE(text.name);
         answerReport(
             [&] {
-                S_ErrorBoxSQL(text.lead, caught([&] { throw core::Exception(serverLine); }), true);
+                S_ErrorBoxSQL(text.lead, caught([&] { throw core::Exception(text.serverLine); }),
+                              true);
             },
             [&](TErrorBoxDialog &dialog) {
                 auto *memo = dialog.findChild<QPlainTextEdit *>(QStringLiteral("TextMemo"));

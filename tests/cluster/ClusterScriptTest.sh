@@ -2,10 +2,13 @@
 # What scripts/cluster start and stop do with a cluster: start keeps the data, ports and password
 # across stop and start, also after every node was killed with one behind; it brings a lost node
 # back with what was written meanwhile; it names a node that cannot start and leaves the others
-# running; it gives a new cluster twelve distinct ports; it refuses a folder that holds
-# something else, a file or a path with a blank without touching them, and names a folder left
-# by a first start that did not finish. Any spelling of the folder names the same cluster, and
-# stop says which servers it left running.
+# running; it gives a new cluster twelve distinct ports and waits for its joining nodes while
+# their pid files are rewritten, and a new cluster's start that fails leaves no node running; it
+# refuses a folder that holds something else, a file or a path with a blank or a final line
+# break without touching them, and names a folder left by a first start that did not finish.
+# Any spelling of the folder names the same cluster, also the one a cluster was made with; stop
+# says which of the folder's servers it left running, and no other's. An ordinary account is
+# told to run it as root.
 #
 #   tests/cluster/ClusterScriptTest.sh DIR
 #
@@ -25,7 +28,16 @@ database=zmb_cluster_script
 work=$(mktemp -d)
 # The mysql account must reach the folders of the clusters made in there.
 chmod 0755 "$work"
-trap 'rm -rf "$work"' EXIT
+
+# No node outlives its folder, whatever a failed case left running in there.
+remove_work() {
+  local cnf
+  while IFS= read -r -d '' cnf; do
+    "$cluster" stop "${cnf%/node1/my.cnf}" >/dev/null 2>&1
+  done < <(find "$work" -path '*/node1/my.cnf' -print0)
+  rm -rf "$work"
+}
+trap remove_work EXIT
 failures=0
 
 # Runs scripts/cluster start on DIR (or the folder given), its output in $work/out and $work/err.
@@ -106,14 +118,15 @@ expect_on_every_node() {
 
 expect_none_running_in() {
   local left
-  left=$(servers_in "$1")
+  left=$(servers_started_with "$1"/node{1,2,3}/my.cnf)
   [ -z "$left" ] || fail "still running in $1: $left"
 }
 
-# The first of that many free ports in a row, inside the range the scripts choose from.
+# The first of that many free ports in a row, inside the range given (lowest port and how many)
+# or else the one the scripts choose from.
 free_ports_in_a_row() {
-  local lowest span first p
-  read -r lowest span < <(listen_port_range)
+  local lowest=${2:-} span=${3:-} first p
+  [ -n "$lowest" ] || read -r lowest span < <(listen_port_range)
   for _ in $(seq 1 50); do
     first=$((lowest + RANDOM % (span - $1)))
     for p in $(seq "$first" $((first + $1 - 1))); do port_is_free "$p" || continue 2; done
@@ -162,29 +175,38 @@ case_something_else_is_refused() {
 }
 
 # The database's installer would ignore the options file and work in the system's data folder:
-# refused at once, naming the blank, with nothing made.
+# refused at once, naming the blank, with nothing made. A name that ends in a line break is no
+# other folder's, the one without it.
 case_folder_with_a_blank_is_refused() {
-  local parent="$work/with space"
-  mkdir -p "$parent"
-  if start_cluster "$parent/cluster"; then
-    fail "start succeeded"
-    return 1
-  fi
-  grep -q "holds a blank" "$work/err" || fail "the blank not named: $(cat "$work/err")" ||
-    return 1
-  [ -z "$(ls -A "$parent")" ] || fail "made $(ls -A "$parent")" || return 1
-  expect_none_running_in "$parent"
+  local parent folder
+  for parent in "$work/with space" "$work/line-break"; do
+    folder=$parent/cluster
+    [ "$parent" = "$work/with space" ] || folder+=$'\n'
+    mkdir -p "$parent"
+    if start_cluster "$folder"; then
+      fail "$parent: start succeeded"
+      return 1
+    fi
+    grep -q "holds a blank" "$work/err" ||
+      fail "$parent: the blank not named: $(cat "$work/err")" || return 1
+    [ -z "$(ls -A "$parent")" ] || fail "$parent: made $(ls -A "$parent")" || return 1
+    expect_none_running_in "$parent/cluster" || return 1
+  done
 }
 
 # A first start that fails (here no node may bind the ports below 1024 it was given) leaves its
 # folder for a look at the logs; the next start says what it is and that it can be deleted, but
 # not once someone else's file is in there too.
 case_unfinished_first_start_is_named() {
-  local folder=$work/unfinished before
-  if ZMB_PORT_RANGE="1000 12" start_cluster "$folder"; then
+  local folder=$work/unfinished before first
+  first=$(free_ports_in_a_row 12 1 1023) || fail "no 12 free ports in a row below 1024" ||
+    return 1
+  if ZMB_PORT_RANGE="$first 12" start_cluster "$folder"; then
     fail "the first start succeeded"
     return 1
   fi
+  [ -d "$folder/node1" ] || fail "the first start made no node folder: $(cat "$work/err")" ||
+    return 1
   expect_none_running_in "$folder" || return 1
   before=$(cd "$folder" && find . -type f -exec md5sum {} + | sort)
   if start_cluster "$folder"; then
@@ -222,6 +244,91 @@ case_new_cluster_has_twelve_distinct_ports() {
     fail "not twelve distinct ports: ${ports[*]}" || return 1
   [ "$(printf '%s\n' "${ports[@]}" | awk -v lo="$first" '$1 < lo || $1 >= lo + 15' | wc -l)" = 0 ] ||
     fail "ports outside the range: ${ports[*]}"
+}
+
+# Empties the pid files of the folder's nodes again and again, as a joining server does when it
+# rewrites its own, and writes each back a moment later; a TERM leaves them written.
+rewrite_pid_files() {
+  local f pid
+  local -A kept=()
+  write_back() {
+    for f in "${!kept[@]}"; do [ ! -f "$f" ] || echo "${kept[$f]}" >"$f"; done
+  }
+  trap 'write_back; exit 0' TERM
+  while :; do
+    for f in "$1"/node[123]/mariadbd.pid; do
+      pid=$(cat "$f" 2>/dev/null) || continue
+      [ -n "$pid" ] || continue
+      kept[$f]=$pid
+      : >"$f"
+    done
+    sleep 0.2
+    write_back
+    sleep 0.02
+  done
+}
+
+# Takes node 3's data folder from the node's account as soon as the start has made it.
+lock_out_node_3() {
+  for _ in $(seq 1 1200); do
+    if [ -f "$1/node3/my.cnf" ]; then
+      chmod 000 "$1/node3/data"
+      return
+    fi
+    sleep 0.05
+  done
+}
+
+# A new cluster whose nodes' pid files read empty now and then starts all the same; when node 3
+# cannot join, the start names it and leaves none of the nodes it started running.
+case_new_cluster_start_with_pid_files_rewritten() {
+  local folder=$work/rewritten outcome status helpers
+  for outcome in joined "node 3 locked out"; do
+    rm -rf "$folder"
+    rewrite_pid_files "$folder" &
+    helpers=$!
+    if [ "$outcome" != joined ]; then
+      lock_out_node_3 "$folder" &
+      helpers+=" $!"
+    fi
+    status=0
+    start_cluster "$folder" || status=$?
+    # shellcheck disable=SC2086 # a list of pids
+    kill $helpers 2>/dev/null
+    # shellcheck disable=SC2086
+    wait $helpers
+    if [ "$outcome" = joined ]; then
+      [ "$status" -eq 0 ] || fail "$outcome: start failed: $(cat "$work/err")" || return 1
+      "$cluster" stop "$folder" 2>"$work/err" || fail "stop failed: $(cat "$work/err")" ||
+        return 1
+    else
+      [ "$status" -ne 0 ] || fail "$outcome: start succeeded" || return 1
+      grep -qF "$folder/node3/error.log" "$work/err" ||
+        fail "$outcome: node 3 not named: $(cat "$work/err")" || return 1
+    fi
+    expect_none_running_in "$folder" || return 1
+  done
+  rm -rf "$folder"
+}
+
+# stop given a folder that holds a cluster further down leaves that cluster alone.
+case_stop_of_an_outer_folder_keeps_the_cluster_inside() {
+  "$cluster" stop "$(dirname "$dir")" 2>"$work/err" ||
+    fail "stop failed: $(cat "$work/err")" || return 1
+  expect_on_every_node 1
+}
+
+# The folder belongs to the nodes' account: an ordinary account is told to run every command as
+# root, env too, which cannot see a running node then.
+case_ordinary_account_is_told_to_run_as_root() {
+  local command
+  for command in start stop env; do
+    if runuser -u nobody -- "$cluster" "$command" "$dir" >/dev/null 2>"$work/err"; then
+      fail "$command succeeded"
+      return 1
+    fi
+    grep -q "run as root" "$work/err" || fail "$command: $(cat "$work/err")" || return 1
+  done
 }
 
 # A server that ends between stop's look at it and its signal counts as stopped, and the stop
@@ -283,6 +390,29 @@ case_any_spelling_names_the_cluster() {
   expect_on_every_node 1,2
 }
 
+# An earlier version of this script kept the folder's path as given: a cluster made through a
+# path with a symbolic link in it names its folder that way in its options files, and starts
+# with its data, ports and password.
+case_cluster_made_through_a_link_starts() {
+  local link=$work/link n text status=0
+  ln -s "$(dirname "$dir")" "$link"
+  "$cluster" stop "$dir" || fail "stop failed" || return 1
+  for n in 1 2 3; do
+    text=$(cat "$dir/node$n/my.cnf")
+    echo "$text" >"$work/node$n.cnf"
+    echo "${text//"$dir/"/"$link/${dir##*/}/"}" >"$dir/node$n/my.cnf"
+  done
+  if grep -qF "$link/" "$dir/node1/my.cnf"; then
+    expect_started 1 2 3 && expect_on_every_node 1,2 || status=1
+  else
+    fail "the folder not spelled through the link" || status=1
+  fi
+  "$cluster" stop "$dir" || fail "stop failed" || status=1
+  for n in 1 2 3; do cat "$work/node$n.cnf" >"$dir/node$n/my.cnf"; done
+  expect_started 1 2 3 || status=1
+  return "$status"
+}
+
 # A server stop cannot find by its pid file is named, and the stop fails.
 case_stop_names_a_server_left_running() {
   local status=0
@@ -333,10 +463,14 @@ run_case case_something_else_is_refused
 run_case case_folder_with_a_blank_is_refused
 run_case case_unfinished_first_start_is_named
 run_case case_new_cluster_has_twelve_distinct_ports
+run_case case_new_cluster_start_with_pid_files_rewritten
 run_case case_server_gone_before_its_signal_counts_as_stopped
+run_case case_ordinary_account_is_told_to_run_as_root
+run_case case_stop_of_an_outer_folder_keeps_the_cluster_inside
 run_case case_lost_node_rejoins
 run_case case_node_that_cannot_start_is_named
 run_case case_any_spelling_names_the_cluster
+run_case case_cluster_made_through_a_link_starts
 run_case case_stop_names_a_server_left_running
 run_case case_stop_and_start_keep_everything
 run_case case_start_after_every_node_was_killed

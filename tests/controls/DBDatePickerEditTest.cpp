@@ -1,11 +1,13 @@
 #include "controls/DBDatePickerEdit.h"
 #include "tests/controls/CalendarTesting.h"
 #include "tests/controls/DataEntryTesting.h"
+#include "tests/support/TabKey.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTableView>
+#include <QWindow>
 
 using db::DataSetState;
 
@@ -141,4 +143,43 @@ TEST_F(DBDatePickerEditTest, aDayClickedInTheCalendarGoesIntoTheField)
     EXPECT_EQ(field(u"FERIEN_VON").toDate(), chosen);
     EXPECT_EQ(providers.state(), DataSetState::Edit);
     EXPECT_EQ(changes, QStringList{chosen.toString(QStringLiteral("dd.MM.yyyy"))});
+}
+
+// Tab and Shift+Tab leave an empty date at once, as they leave any other field, also one emptied
+// while its last part was selected; a date set takes them through its day, month and year first.
+TEST_F(DBDatePickerEditTest, tabAndShiftTabLeaveAnEmptyDateAtOnceASetOneAfterItsYear)
+{
+    const struct
+    {
+        const char *name;
+        QDate held;
+        bool emptiedInTheYear;
+        int tabs;
+    } cases[] = {
+        {"empty", QDate(), false, 1},
+        {"set", QDate(2024, 8, 1), false, 3},
+        {"emptied in the year", QDate(2024, 8, 1), true, 1},
+    };
+    for (const auto &c : cases) {
+        for (const bool forward : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (forward ? ", Tab" : ", Shift+Tab"));
+            picker->setDate(c.held);
+            window.leave();
+            pressTab(*picker, forward);
+            ASSERT_EQ(QApplication::focusWidget(), picker);
+            if (c.emptiedInTheYear) {
+                // Tab came in on the day and goes on to the year; Shift+Tab came in on the year.
+                if (forward) {
+                    pressTab(*picker, true);
+                    pressTab(*picker, true);
+                }
+                QWindow *keys = window.window.windowHandle();
+                QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(keys, Qt::Key_Delete);
+                ASSERT_FALSE(picker->Date().isValid());
+            }
+            EXPECT_EQ(tabsToLeave(*picker, forward), c.tabs);
+            EXPECT_EQ(QApplication::focusWidget(), window.other);
+        }
+    }
 }

@@ -27,6 +27,7 @@
 #include "tests/support/ModalWindowAnswer.h"
 #include "tests/support/OverrideCursor.h"
 #include "tests/support/RealMessageBoxes.h"
+#include "tests/support/TabKey.h"
 #include "tests/support/WindowClick.h"
 
 #include <QAbstractItemView>
@@ -1220,6 +1221,46 @@ TEST_F(MainWindowMenuTest, AHolidayCalendarLeftWithEscapeStartsNoEdit)
     EXPECT_FALSE(window->session().bEdit);
     EXPECT_TRUE(dm->ClientDataSetAnbieter.fieldByName(u"FERIEN_VON").isNull());
     EXPECT_FALSE(von->Date().isValid());
+}
+
+// Tab and Shift+Tab leave a holiday date as they leave the fields around it: an empty one, as on
+// most providers, at once; one with a date after its day, month and year. Neither starts an edit.
+TEST_F(MainWindowMenuTest, TabAndShiftTabLeaveAHolidayDateAfterItsLastPart)
+{
+    otherWorkstation().exec(
+        QStringLiteral("UPDATE anbieter SET Ferien_von = '2024-08-01', "
+                       "Ferien_bis = '2024-08-20' WHERE Name = 'Lieferdienst'"));
+    clickTab(window->PageVote());
+    clickTab(window->PageKarte()); // reads the holidays anew
+    auto *von = child<DBDatePickerEdit>("JvDBDatePickerEditFerienvon");
+    auto *bis = child<DBDatePickerEdit>("JvDBDatePickerEditFerienbis");
+    const struct
+    {
+        QString provider;
+        int parts;
+    } cases[] = {{QStringLiteral("Abholung"), 1}, {QStringLiteral("Lieferdienst"), 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.provider.toStdString());
+        clickProvider(c.provider);
+        ASSERT_EQ(von->Date().isValid(), c.parts > 1);
+        ASSERT_EQ(bis->Date().isValid(), c.parts > 1);
+        // Into the day of "Ferien von".
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          inWindow(von, QPoint(4, von->height() / 2)));
+        ASSERT_EQ(QApplication::focusWidget(), von);
+
+        EXPECT_EQ(tabsToLeave(*von, true), c.parts);
+        EXPECT_EQ(QApplication::focusWidget(), bis);
+        EXPECT_EQ(tabsToLeave(*bis, true), c.parts);
+        EXPECT_NE(QApplication::focusWidget(), von);
+        pressTab(*bis, false);
+        ASSERT_EQ(QApplication::focusWidget(), bis);
+        EXPECT_EQ(tabsToLeave(*bis, false), c.parts);
+        EXPECT_EQ(QApplication::focusWidget(), von);
+        EXPECT_EQ(tabsToLeave(*von, false), c.parts);
+        EXPECT_EQ(QApplication::focusWidget(), child("DBCheckBoxSo"));
+        EXPECT_FALSE(window->session().bEdit);
+    }
 }
 
 // Another workstation deleted the provider or dish that the details show; the person clicks into

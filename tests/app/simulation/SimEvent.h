@@ -30,9 +30,12 @@ struct TSimEvent
     QString field;       // editDish, editProvider: the field typed into
     QString value;       // and the value typed; empty when nothing was typed
     QList<qint64> ids;   // vote: candidates for the new vote's ID; print: the votes printed
-    bool stored = false; // a vote or a menu save: the program reported no refusal
-    bool maybe = false;  // an error left open whether the write happened
+    qint64 highestBefore = -1; // vote: the highest vote ID read just before writing; -1: none
+    bool stored = false;       // a vote or a menu save: the program reported no refusal
+    bool maybe = false;        // an error left open whether the write happened
     QString error;
+
+    bool is(const char *name) const { return op == QLatin1String(name); }
 
     static qint64 now()
     {
@@ -46,11 +49,11 @@ struct TSimEvent
         QJsonArray idList;
         for (qint64 id : ids)
             idList.append(id);
-        return {{"op", op},       {"ws", ws},         {"t0", t0},      {"t1", t1},
-                {"k", kuerzel},   {"d", dish},        {"v", vote},     {"n", anzahl},
-                {"r", remark},    {"b", before},      {"p", provider}, {"ids", idList},
-                {"a", anbieter},  {"c", chosen},      {"f", field},    {"val", value},
-                {"maybe", maybe}, {"stored", stored}, {"error", error}};
+        return {{"op", op},       {"ws", ws},         {"t0", t0},       {"t1", t1},
+                {"k", kuerzel},   {"d", dish},        {"v", vote},      {"n", anzahl},
+                {"r", remark},    {"b", before},      {"p", provider},  {"ids", idList},
+                {"a", anbieter},  {"c", chosen},      {"f", field},     {"val", value},
+                {"maybe", maybe}, {"stored", stored}, {"error", error}, {"h", highestBefore}};
     }
 
     static TSimEvent fromJson(const QJsonObject &o)
@@ -73,6 +76,7 @@ struct TSimEvent
         e.value = o["val"].toString();
         for (const auto &id : o["ids"].toArray())
             e.ids << id.toInteger();
+        e.highestBefore = o["h"].toInteger(-1);
         e.maybe = o["maybe"].toBool();
         e.stored = o["stored"].toBool();
         e.error = o["error"].toString();

@@ -4,19 +4,14 @@
 
 namespace {
 
-bool isOp(const TSimEvent &event, const char *op)
-{
-    return event.op == QLatin1String(op);
-}
-
 bool isEdit(const TSimEvent &event)
 {
-    return (isOp(event, "editDish") || isOp(event, "editProvider")) && !event.value.isEmpty();
+    return (event.is("editDish") || event.is("editProvider")) && !event.value.isEmpty();
 }
 
 bool ofDish(const TSimEvent &event)
 {
-    return isOp(event, "editDish") || isOp(event, "saveDish");
+    return event.is("editDish") || event.is("saveDish");
 }
 
 bool refused(const TSimEvent &save)
@@ -50,7 +45,7 @@ QString describe(const TSimEvent &save)
 TSimMenuModel::TSimMenuModel(QList<TSimEvent> events) : m_events(std::move(events))
 {
     for (const TSimEvent &event : m_events) {
-        if (isOp(event, "editDish") || isOp(event, "editProvider")) {
+        if (event.is("editDish") || event.is("editProvider")) {
             if (event.value.isEmpty())
                 ++stoppedAsDeleted;
             else
@@ -104,8 +99,8 @@ QList<const TSimEvent *> TSimMenuModel::fDeletions(const TSimEvent &save) const
 {
     QList<const TSimEvent *> deletions;
     for (const TSimEvent &e : m_events)
-        if ((isOp(e, "deleteDish") && ofDish(save) && e.dish == save.dish) ||
-            (isOp(e, "deleteProvider") && e.anbieter == save.anbieter))
+        if ((e.is("deleteDish") && ofDish(save) && e.dish == save.dish) ||
+            (e.is("deleteProvider") && e.anbieter == save.anbieter))
             deletions << &e;
     return deletions;
 }
@@ -235,8 +230,8 @@ void TSimMenuModel::pCheckCell(const TSimCell &cell, const QList<const TSimEvent
 void TSimMenuModel::pCheckNewRows(const TSimSnapshot &snapshot, QStringList &faults) const
 {
     for (const TSimEvent &e : m_events) {
-        const bool dish = isOp(e, "saveDish");
-        if (!(dish || isOp(e, "saveProvider")) || !e.stored)
+        const bool dish = e.is("saveDish");
+        if (!(dish || e.is("saveProvider")) || !e.stored)
             continue;
         const qint64 row = dish ? e.dish : e.anbieter;
         const bool there = dish ? snapshot.dishes.contains(row) : snapshot.providers.contains(row);

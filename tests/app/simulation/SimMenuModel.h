@@ -1,6 +1,7 @@
 #pragma once
 
-#include "tests/app/simulation/SimModel.h"
+#include "tests/app/simulation/SimEvent.h"
+#include "tests/app/simulation/SimSnapshot.h"
 
 #include <optional>
 

@@ -6,14 +6,10 @@
 
 namespace {
 
-bool isOp(const TSimEvent &event, const char *op)
-{
-    return event.op == QLatin1String(op);
-}
-
 QString describe(const TSimEvent &e)
 {
-    return QStringLiteral("%1 ws%2 [%3..%4] k=%5 d=%6 v=%7 n=%8 r=%10 ids=%11 stored=%12 a=%13%9")
+    return QStringLiteral(
+               "%1 ws%2 [%3..%4] k=%5 d=%6 v=%7 n=%8 r=%10 ids=%11 h=%14 stored=%12 a=%13%9")
         .arg(e.op)
         .arg(e.ws)
         .arg(e.t0)
@@ -26,7 +22,8 @@ QString describe(const TSimEvent &e)
         .arg(e.remark)
         .arg(e.ids.size())
         .arg(e.stored)
-        .arg(e.anbieter);
+        .arg(e.anbieter)
+        .arg(e.highestBefore);
 }
 
 constexpr int largestCluster = 7;
@@ -40,43 +37,6 @@ TSimModel::TSimModel(QList<TSimVoteRow> seeded, QList<TSimEvent> events)
                      [](const TSimEvent &a, const TSimEvent &b) { return a.t0 < b.t0; });
     for (const TSimVoteRow &vote : m_seeded)
         m_old.insert(vote.id);
-    pAssignVoteIDs();
-}
-
-// A vote's ID is the first candidate that no earlier vote took: two workstations of one short
-// name may have repeated the same vote in the same instant.
-void TSimModel::pAssignVoteIDs()
-{
-    QList<int> gone;
-    for (int i = 0; i < m_events.size(); ++i) {
-        const TSimEvent &event = m_events.at(i);
-        // A vote cut off by an error may have been stored all the same.
-        if (!isOp(event, "vote") || (event.ids.isEmpty() && !event.stored && !event.maybe))
-            continue;
-        m_voteOf[i] = unknownVote;
-        for (qint64 id : event.ids)
-            if (!m_createdBy.contains(id)) {
-                m_createdBy[id] = i;
-                m_voteOf[i] = id;
-                break;
-            }
-        if (m_voteOf[i] == unknownVote)
-            gone << i;
-    }
-    // A vote deleted or changed (by another workstation of the short name) before its
-    // workstation looked for it: the first deletion or change that named a vote of the same
-    // voter, dish and remarks that no workstation is known to have cast.
-    for (int i : gone) {
-        const TSimEvent &vote = m_events.at(i);
-        for (const TSimEvent &e : m_events)
-            if ((isOp(e, "delete") || isOp(e, "change")) && e.t1 >= vote.t0 &&
-                e.kuerzel == vote.kuerzel && e.dish == vote.dish && e.before == vote.remark &&
-                !m_createdBy.contains(e.vote) && !m_old.contains(e.vote)) {
-                m_createdBy[e.vote] = i;
-                m_voteOf[i] = e.vote;
-                break;
-            }
-    }
 }
 
 // One row, and one more for each further server on which a workstation of the short name
@@ -85,7 +45,7 @@ int TSimModel::fiAllowedRows(const TSimPair &pair) const
 {
     QList<const TSimEvent *> making;
     for (const TSimEvent *e : fPairEvents(pair))
-        if (isOp(*e, "vote") || isOp(*e, "star"))
+        if (e->is("vote") || e->is("star"))
             making << e;
     QSet<int> servers;
     for (const TSimEvent *a : making)
@@ -96,27 +56,9 @@ int TSimModel::fiAllowedRows(const TSimPair &pair) const
     return std::max(1, int(servers.size()));
 }
 
-// A vote cut off by an error before its workstation looked for it: the vote of its voter, dish
-// and remarks (each vote has remarks of its own) that the database still holds, if any.
-void TSimModel::pAssignOpenVotes(const TSimSnapshot &snapshot)
-{
-    for (auto it = m_voteOf.begin(); it != m_voteOf.end(); ++it) {
-        const TSimEvent &vote = m_events.at(it.key());
-        if (!vote.maybe || it.value() != unknownVote)
-            continue;
-        for (const TSimVoteRow &row : snapshot.votes)
-            if (row.kuerzel == vote.kuerzel && row.dish == vote.dish && row.remark == vote.remark &&
-                !m_createdBy.contains(row.id)) {
-                m_createdBy[row.id] = it.key();
-                it.value() = row.id;
-                break;
-            }
-    }
-}
-
 QStringList TSimModel::check(const TSimSnapshot &snapshot)
 {
-    pAssignOpenVotes(snapshot);
+    const TSimVoteClaims claims(m_events, m_old, snapshot.votes);
     QStringList faults = snapshot.dangling;
     for (auto it = snapshot.favourites.begin(); it != snapshot.favourites.end(); ++it)
         if (it.value().second > fiAllowedRows(it.key()))
@@ -124,8 +66,8 @@ QStringList TSimModel::check(const TSimSnapshot &snapshot)
                           .arg(it.value().second)
                           .arg(it.key().first)
                           .arg(it.key().second);
-    pCheckVotes(snapshot, faults);
-    pCheckMarks(snapshot, faults);
+    pCheckVotes(snapshot, claims, faults);
+    pCheckMarks(snapshot, claims, faults);
     std::set<TSimPair> pairs;
     for (const TSimVoteRow &vote : m_seeded + snapshot.votes)
         pairs.insert({vote.kuerzel, vote.dish});
@@ -136,12 +78,13 @@ QStringList TSimModel::check(const TSimSnapshot &snapshot)
             pairs.insert({event.kuerzel, event.dish});
     for (const TSimPair &pair : pairs)
         if (snapshot.dishes.contains(pair.second))
-            pCheckPair(pair, snapshot, faults);
+            pCheckPair(pair, snapshot, claims, faults);
     return faults;
 }
 
 // Every vote was cast by a workstation and holds what its voter stored or last changed.
-void TSimModel::pCheckVotes(const TSimSnapshot &snapshot, QStringList &faults) const
+void TSimModel::pCheckVotes(const TSimSnapshot &snapshot, const TSimVoteClaims &claims,
+                            QStringList &faults) const
 {
     QMap<qint64, TSimVoteRow> seeded;
     for (const TSimVoteRow &vote : m_seeded)
@@ -155,8 +98,8 @@ void TSimModel::pCheckVotes(const TSimSnapshot &snapshot, QStringList &faults) c
             allowed << qMakePair(s.anzahl, s.remark);
             kuerzel = s.kuerzel;
             dish = s.dish;
-        } else if (m_createdBy.contains(vote.id)) {
-            const TSimEvent &e = m_events.at(m_createdBy[vote.id]);
+        } else if (const QList<int> makers = claims.makersOf(vote.id); !makers.isEmpty()) {
+            const TSimEvent &e = m_events.at(makers.first());
             allowed << qMakePair(e.anzahl, e.remark);
             kuerzel = e.kuerzel;
             dish = e.dish;
@@ -170,7 +113,7 @@ void TSimModel::pCheckVotes(const TSimSnapshot &snapshot, QStringList &faults) c
             continue;
         }
         for (const TSimEvent &e : m_events)
-            if (isOp(e, "change") && e.vote == vote.id && e.kuerzel == kuerzel)
+            if (e.is("change") && e.vote == vote.id && e.kuerzel == kuerzel)
                 allowed << qMakePair(e.anzahl, e.remark);
         if (vote.kuerzel != kuerzel || vote.dish != dish ||
             !allowed.contains(qMakePair(vote.anzahl, vote.remark)))
@@ -186,17 +129,19 @@ void TSimModel::pCheckVotes(const TSimSnapshot &snapshot, QStringList &faults) c
 
 // A vote is marked as ordered only when a printed or sent list showed it, or a provider's mark
 // was toggled after it was cast.
-void TSimModel::pCheckMarks(const TSimSnapshot &snapshot, QStringList &faults) const
+void TSimModel::pCheckMarks(const TSimSnapshot &snapshot, const TSimVoteClaims &claims,
+                            QStringList &faults) const
 {
     for (const TSimVoteRow &vote : snapshot.votes) {
         if (vote.gedruckt != 1)
             continue;
-        const qint64 cast = m_createdBy.contains(vote.id) ? m_events.at(m_createdBy[vote.id]).t0
-                                                          : std::numeric_limits<qint64>::min();
+        const QList<int> makers = claims.makersOf(vote.id);
+        const qint64 cast =
+            makers.isEmpty() ? std::numeric_limits<qint64>::min() : m_events.at(makers.first()).t0;
         const bool explained =
             std::any_of(m_events.begin(), m_events.end(), [&](const TSimEvent &e) {
-                return (isOp(e, "print") && e.ids.contains(vote.id)) ||
-                       (isOp(e, "toggle") && e.t1 > cast &&
+                return (e.is("print") && e.ids.contains(vote.id)) ||
+                       (e.is("toggle") && e.t1 > cast &&
                         e.provider == snapshot.providerOfDish.value(vote.dish));
             });
         if (!explained)
@@ -210,9 +155,9 @@ QList<const TSimEvent *> TSimModel::fPairEvents(const TSimPair &pair) const
     QList<const TSimEvent *> events;
     for (const TSimEvent &e : m_events) {
         const bool ofPair = e.kuerzel == pair.first && e.dish == pair.second;
-        if ((ofPair && (isOp(e, "vote") || isOp(e, "delete") || isOp(e, "change") ||
-                        isOp(e, "star") || isOp(e, "loeschen"))) ||
-            isOp(e, "emptyAll") || isOp(e, "emptyOld"))
+        if ((ofPair && (e.is("vote") || e.is("delete") || e.is("change") || e.is("star") ||
+                        e.is("loeschen"))) ||
+            e.is("emptyAll") || e.is("emptyOld"))
             events << &e;
     }
     return events;
@@ -224,12 +169,12 @@ QList<const TSimEvent *> TSimModel::fDishDeletions(qint64 dish) const
 {
     qint64 provider = 0;
     for (const TSimEvent &e : m_events)
-        if (isOp(e, "saveDish") && e.dish == dish)
+        if (e.is("saveDish") && e.dish == dish)
             provider = e.anbieter;
     QList<const TSimEvent *> deletions;
     for (const TSimEvent &e : m_events)
-        if ((isOp(e, "deleteDish") && e.dish == dish) ||
-            (isOp(e, "deleteProvider") && provider != 0 && e.anbieter == provider))
+        if ((e.is("deleteDish") && e.dish == dish) ||
+            (e.is("deleteProvider") && provider != 0 && e.anbieter == provider))
             deletions << &e;
     return deletions;
 }
@@ -243,28 +188,28 @@ void TSimModel::pApply(const TSimEvent &event, qint64 vote, const QSet<qint64> &
             state.row += by;
     };
     const auto found = state.live.find(event.vote);
-    if (isOp(event, "vote")) {
+    if (event.is("vote")) {
         state.row = (state.row == noRow ? 0 : state.row) + event.anzahl;
-        if (vote != unknownVote)
+        if (vote != TSimVoteClaims::noVote)
             state.live.try_emplace(vote, event.anzahl, event.remark);
-    } else if (isOp(event, "delete")) {
+    } else if (event.is("delete")) {
         if (found != state.live.end()) {
             moveCounter(-found->second.first);
             state.live.erase(found);
         }
-    } else if (isOp(event, "change")) {
+    } else if (event.is("change")) {
         if (found != state.live.end() && found->second.second == event.before) {
             moveCounter(event.anzahl - found->second.first);
             found->second = {event.anzahl, event.remark};
         }
-    } else if (isOp(event, "star")) {
+    } else if (event.is("star")) {
         if (state.row == noRow)
             state.row = 0;
-    } else if (isOp(event, "loeschen")) {
+    } else if (event.is("loeschen")) {
         state.row = noRow;
-    } else if (isOp(event, "emptyAll")) {
+    } else if (event.is("emptyAll")) {
         state.live.clear();
-    } else if (isOp(event, "emptyOld")) {
+    } else if (event.is("emptyOld")) {
         std::erase_if(state.live, [&](const auto &entry) { return old.contains(entry.first); });
     }
 }
@@ -279,20 +224,16 @@ QString TSimModel::fsState(const TState &state)
              ids.join(u','));
 }
 
-// The short name's counter for the dish and its votes of the dish, against every order of the
-// writes that their time spans allow.
-void TSimModel::pCheckPair(const TSimPair &pair, const TSimSnapshot &snapshot, QStringList &faults)
+// The counter and the votes of the pair after its writes, in every order their time spans allow,
+// with each vote event's vote as claimed; none when too many writes overlap to try every order.
+std::optional<std::set<TSimModel::TState>>
+TSimModel::fOutcomes(const TSimPair &pair, const QList<const TSimEvent *> &events,
+                     const TSimVoteClaims::TClaims &claims) const
 {
-    const QList<const TSimEvent *> events = fPairEvents(pair);
-    QMap<const TSimEvent *, qint64> voteOf;
-    for (const TSimEvent *e : events) {
-        if (!isOp(*e, "vote"))
-            continue;
-        const int index = int(e - m_events.constData());
-        if (!m_voteOf.contains(index))
-            continue;                // stored nothing
-        voteOf[e] = m_voteOf[index]; // unknownVote: emptied before it was looked for
-    }
+    const auto indexOf = [&](const TSimEvent *e) { return int(e - m_events.constData()); };
+    const auto voteOf = [&](const TSimEvent *e) {
+        return claims.value(indexOf(e), TSimVoteClaims::noVote);
+    };
     TState start;
     for (const TSimVoteRow &vote : m_seeded)
         if (vote.kuerzel == pair.first && vote.dish == pair.second)
@@ -307,12 +248,11 @@ void TSimModel::pCheckPair(const TSimPair &pair, const TSimSnapshot &snapshot, Q
             cluster << events.at(i);
             end = std::max(end, events.at(i)->t1);
         }
+        // A vote event that stored nothing.
         cluster.removeIf(
-            [&](const TSimEvent *e) { return isOp(*e, "vote") && !voteOf.contains(e); });
-        if (cluster.size() > largestCluster) {
-            ++unverifiedPairs;
-            return;
-        }
+            [&](const TSimEvent *e) { return e->is("vote") && !claims.contains(indexOf(e)); });
+        if (cluster.size() > largestCluster)
+            return std::nullopt;
         std::vector<int> order(cluster.size());
         std::iota(order.begin(), order.end(), 0);
         std::set<TState> next;
@@ -331,9 +271,9 @@ void TSimModel::pCheckPair(const TSimPair &pair, const TSimSnapshot &snapshot, Q
                     for (TState s : branch) {
                         // An error left open whether the write happened; a vote found in
                         // the database did.
-                        if (e.maybe && voteOf.value(&e, unknownVote) == unknownVote)
+                        if (e.maybe && voteOf(&e) == TSimVoteClaims::noVote)
                             after.insert(s);
-                        pApply(e, voteOf.value(&e, unknownVote), m_old, s);
+                        pApply(e, voteOf(&e), m_old, s);
                         after.insert(s);
                     }
                     branch = after;
@@ -342,6 +282,29 @@ void TSimModel::pCheckPair(const TSimPair &pair, const TSimSnapshot &snapshot, Q
             }
         } while (std::next_permutation(order.begin(), order.end()));
         states = next;
+    }
+    return states;
+}
+
+// The short name's counter for the dish and its votes of the dish, against every order of the
+// writes that their time spans allow and every way in which the votes may have been made.
+void TSimModel::pCheckPair(const TSimPair &pair, const TSimSnapshot &snapshot,
+                           const TSimVoteClaims &claims, QStringList &faults)
+{
+    const QList<const TSimEvent *> events = fPairEvents(pair);
+    const QList<TSimVoteClaims::TClaims> alternatives = claims.alternatives(pair);
+    std::set<TState> states;
+    for (const TSimVoteClaims::TClaims &claimed : alternatives) {
+        const std::optional<std::set<TState>> outcomes = fOutcomes(pair, events, claimed);
+        if (!outcomes) {
+            ++unverifiedPairs;
+            return;
+        }
+        states.insert(outcomes->begin(), outcomes->end());
+    }
+    if (alternatives.isEmpty()) {
+        ++unverifiedPairs;
+        return;
     }
 
     TState actual;

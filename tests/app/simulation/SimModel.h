@@ -1,62 +1,24 @@
 #pragma once
 
 #include "tests/app/simulation/SimEvent.h"
+#include "tests/app/simulation/SimSnapshot.h"
+#include "tests/app/simulation/SimVoteClaims.h"
 
 #include <QMap>
-#include <QPair>
 #include <QSet>
 #include <QStringList>
 
 #include <limits>
 #include <map>
-#include <tuple>
+#include <optional>
+#include <set>
 #include <utility>
-
-// A vote as the database holds it.
-struct TSimVoteRow
-{
-    qint64 id = 0;
-    QString kuerzel;
-    qint64 dish = 0;
-    qint64 anzahl = 0;
-    QString remark;
-    int gedruckt = 0;
-};
-
-using TSimPair = QPair<QString, qint64>; // short name, dish
-
-// One field of one row of the menu: table "gerichte" or "anbieter", the row's ID, the field.
-struct TSimCell
-{
-    QString table;
-    qint64 row = 0;
-    QString field;
-    bool operator<(const TSimCell &o) const
-    {
-        return std::tie(table, row, field) < std::tie(o.table, o.row, o.field);
-    }
-    bool operator==(const TSimCell &o) const
-    {
-        return std::tie(table, row, field) == std::tie(o.table, o.row, o.field);
-    }
-};
-
-// The database at the end of a simulation.
-struct TSimSnapshot
-{
-    QList<TSimVoteRow> votes;
-    QMap<TSimPair, QPair<qint64, int>> favourites; // counter sum and number of rows
-    QSet<qint64> dishes;
-    QSet<qint64> providers;
-    QMap<qint64, QString> providerOfDish; // provider name
-    QMap<TSimCell, QString> menu;         // the fields the workstations type into
-    QStringList dangling;                 // rows pointing at a dish or provider that is gone
-};
 
 // The model the simulation checks the database against. It knows the votes present before the
 // workstations started and every write they logged, each with the time span in which it
 // happened. Writes of one short name and dish whose spans overlap may have happened in any
-// order: the database must match one of the orders that the spans allow.
+// order: the database must match one of the orders that the spans allow, for one of the ways
+// in which the vote events may have made the votes.
 class TSimModel
 {
 public:
@@ -71,7 +33,7 @@ public:
     QStringList check(const TSimSnapshot &snapshot);
 
     int checkedPairs = 0;
-    int unverifiedPairs = 0; // too many overlapping writes to try every order
+    int unverifiedPairs = 0; // too many overlapping writes, or ways to make the votes, to try
 
 private:
     struct TState
@@ -82,13 +44,16 @@ private:
         bool operator==(const TState &o) const { return row == o.row && live == o.live; }
     };
     static constexpr qint64 noRow = std::numeric_limits<qint64>::min();
-    static constexpr qint64 unknownVote = -1;
 
-    void pAssignVoteIDs();
-    void pAssignOpenVotes(const TSimSnapshot &snapshot);
-    void pCheckVotes(const TSimSnapshot &snapshot, QStringList &faults) const;
-    void pCheckMarks(const TSimSnapshot &snapshot, QStringList &faults) const;
-    void pCheckPair(const TSimPair &pair, const TSimSnapshot &snapshot, QStringList &faults);
+    void pCheckVotes(const TSimSnapshot &snapshot, const TSimVoteClaims &claims,
+                     QStringList &faults) const;
+    void pCheckMarks(const TSimSnapshot &snapshot, const TSimVoteClaims &claims,
+                     QStringList &faults) const;
+    void pCheckPair(const TSimPair &pair, const TSimSnapshot &snapshot,
+                    const TSimVoteClaims &claims, QStringList &faults);
+    std::optional<std::set<TState>> fOutcomes(const TSimPair &pair,
+                                              const QList<const TSimEvent *> &events,
+                                              const TSimVoteClaims::TClaims &claims) const;
     QList<const TSimEvent *> fPairEvents(const TSimPair &pair) const;
     QList<const TSimEvent *> fDishDeletions(qint64 dish) const;
     static void pApply(const TSimEvent &event, qint64 vote, const QSet<qint64> &old, TState &state);
@@ -98,7 +63,5 @@ private:
     QList<TSimVoteRow> m_seeded;
     QSet<qint64> m_old;
     QList<TSimEvent> m_events;
-    QMap<qint64, int> m_createdBy; // vote ID -> index of the vote event that stored it
-    QMap<int, qint64> m_voteOf;    // index of a vote event -> its vote (unknownVote: not found)
     QMap<int, int> m_serverOf;
 };

@@ -2,6 +2,46 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+TSimEvent timed(const char *op, int ws, qint64 t0, qint64 t1)
+{
+    TSimEvent e;
+    e.op = QString::fromLatin1(op);
+    e.ws = ws;
+    e.t0 = t0;
+    e.t1 = t1;
+    return e;
+}
+
+// A repeat of the list row with the remarks "w1n4": one portion of dish 7.
+TSimEvent repeat(int ws, qint64 t0, qint64 t1, const char *kuerzel)
+{
+    TSimEvent e = timed("vote", ws, t0, t1);
+    e.kuerzel = QString::fromLatin1(kuerzel);
+    e.dish = 7;
+    e.anzahl = 1;
+    e.remark = QStringLiteral("w1n4");
+    return e;
+}
+
+TSimVoteRow repeatRow(qint64 id, const char *kuerzel)
+{
+    return {id, QString::fromLatin1(kuerzel), 7, 1, QStringLiteral("w1n4"), 0};
+}
+
+QStringList checked(const QList<TSimEvent> &events, const QList<TSimVoteRow> &votes,
+                    const TSimPair &pair, qint64 counter)
+{
+    TSimSnapshot snapshot;
+    snapshot.votes = votes;
+    snapshot.favourites = {{pair, {counter, 1}}};
+    snapshot.dishes = {pair.second};
+    return TSimModel({}, events).check(snapshot);
+}
+
+} // namespace
+
 // A vote cut off by a lost connection may have been stored (and its counter raised) before the
 // error came: the model allows both outcomes, and attributes the vote row by its remarks.
 TEST(SimModelTest, AVoteCutOffByAnErrorMayOrMayNotHaveBeenStored)
@@ -121,5 +161,79 @@ TEST(SimModelTest, ChangingOrDeletingAVoteMovesTheCounterByItsPortions)
         snapshot.dishes = {7};
         const QStringList faults = TSimModel({}, c.events).check(snapshot);
         EXPECT_EQ(faults.isEmpty(), c.agrees) << c.counter << faults.join(u'\n').toStdString();
+    }
+}
+
+// Two workstations of one short name repeat one list row at once, one inside the other's time
+// span: the inner one found only the first vote, the outer one both. Each vote event made a vote
+// of its own among those it found.
+TEST(SimModelTest, VotesRepeatedAtOnceByOneShortNameEachTakeAVoteOfTheirOwnAmongThoseTheyFound)
+{
+    TSimEvent outer = repeat(2, 10, 50, "CARL");
+    outer.ids = {61, 62};
+    outer.stored = true;
+    TSimEvent inner = repeat(3, 20, 30, "CARL");
+    inner.ids = {61};
+    inner.stored = true;
+    const struct
+    {
+        const char *what;
+        QList<TSimVoteRow> votes;
+        qint64 counter;
+        bool agrees;
+    } cases[] = {
+        {"both stored", {repeatRow(61, "CARL"), repeatRow(62, "CARL")}, 2, true},
+        {"counted once", {repeatRow(61, "CARL"), repeatRow(62, "CARL")}, 1, false},
+        {"one vote lost", {repeatRow(61, "CARL")}, 2, false},
+        {"a third vote",
+         {repeatRow(61, "CARL"), repeatRow(62, "CARL"), repeatRow(63, "CARL")},
+         2,
+         false},
+    };
+    for (const auto &c : cases) {
+        const QStringList faults =
+            checked({outer, inner}, c.votes, {QStringLiteral("CARL"), 7}, c.counter);
+        EXPECT_EQ(faults.isEmpty(), c.agrees) << c.what << '\n' << faults.join(u'\n').toStdString();
+    }
+}
+
+// A workstation repeats one list row twice, each time cut off by an error, and the whole list is
+// emptied in between; vote 45 of that row is deleted later. The first repeat's row, had it made
+// one, is not above 44, the highest ID the workstation read before its second repeat: vote 45 is
+// the second's. Where no later read bounds the first (the second repeat came from another
+// workstation of the short name), either may have made it.
+TEST(SimModelTest, AVoteCutOffByAnErrorClaimsOnlyAVoteWhereItsRowCanBe)
+{
+    const struct
+    {
+        const char *what;
+        int secondWs;
+        qint64 counter;
+        bool agrees;
+    } cases[] = {
+        {"the first stored nothing", 4, 0, true},
+        {"the first's vote was emptied", 4, 1, true},
+        {"vote 45 taken for the first's", 4, 2, false},
+        {"unbounded: vote 45 the first's", 5, 2, true},
+        {"unbounded: counted thrice", 5, 3, false},
+    };
+    for (const auto &c : cases) {
+        TSimEvent first = repeat(4, 40, 50, "EMIL");
+        first.highestBefore = 41;
+        first.maybe = true;
+        first.error = QStringLiteral("DatabaseError: Deadlock found");
+        TSimEvent second = first;
+        second.ws = c.secondWs;
+        second.t0 = 70;
+        second.t1 = 80;
+        second.highestBefore = 44;
+        TSimEvent deletion = timed("delete", 4, 90, 95);
+        deletion.kuerzel = first.kuerzel;
+        deletion.dish = first.dish;
+        deletion.vote = 45;
+        deletion.before = first.remark;
+        const QList<TSimEvent> events{first, timed("emptyAll", 1, 55, 60), second, deletion};
+        const QStringList faults = checked(events, {}, {QStringLiteral("EMIL"), 7}, c.counter);
+        EXPECT_EQ(faults.isEmpty(), c.agrees) << c.what << '\n' << faults.join(u'\n').toStdString();
     }
 }

@@ -344,13 +344,13 @@ qint64 TSimWorkstation::fiMaxVoteID()
 }
 
 // The votes that this vote may have stored: same voter, dish and remarks, newer than before.
-QList<qint64> TSimWorkstation::fVoteCandidates(const TSimEvent &event, qint64 maxBefore)
+QList<qint64> TSimWorkstation::fVoteCandidates(const TSimEvent &event)
 {
     db::Params params;
     params.add(QStringLiteral("K")).setText(event.kuerzel);
     params.add(QStringLiteral("D")).setInteger(event.dish);
     params.add(QStringLiteral("O")).setText(event.remark);
-    params.add(QStringLiteral("M")).setInteger(maxBefore);
+    params.add(QStringLiteral("M")).setInteger(event.highestBefore);
     QList<qint64> ids;
     for (const auto &row :
          m_dm->SQLConnectionZMB
@@ -372,6 +372,43 @@ bool TSimWorkstation::fbVoteStored(const MessageBoxRecorder &boxes, bool decline
     return true;
 }
 
+// Stores a vote through store() with the outdated-list question answered: the highest vote ID
+// read before bounds where its row can be, the candidates read after tell which rows it may
+// have made.
+void TSimWorkstation::pVoteLogged(const TSimEvent &event, bool decline,
+                                  const std::function<void()> &store)
+{
+    pLogged(event, [&](TSimEvent &e, MessageBoxRecorder &boxes) {
+        boxes.answer(decline ? forms::mrAbort : forms::mrYes);
+        e.highestBefore = fiMaxVoteID();
+        try {
+            store();
+        } catch (const core::Exception &error) {
+            pLogEmptying(e, boxes, decline, messageOf(error));
+            throw;
+        }
+        e.ids = fVoteCandidates(e);
+        e.stored = fbVoteStored(boxes, decline);
+        pLogEmptying(e, boxes, decline, QString());
+        return true;
+    });
+}
+
+// The emptying of the earlier days' votes that a Yes to the outdated-list question brings, as a
+// write of its own. When the vote after it failed, the error may have come before it.
+void TSimWorkstation::pLogEmptying(const TSimEvent &vote, const MessageBoxRecorder &boxes,
+                                   bool declined, const QString &error)
+{
+    if (declined || boxes.count() == 0 || boxes.shown().first().type != forms::mtConfirmation)
+        return;
+    TSimEvent emptied = vote;
+    emptied.op = QStringLiteral("emptyOld");
+    emptied.t1 = TSimEvent::now();
+    emptied.maybe = !error.isEmpty();
+    emptied.error = error;
+    pWrite(emptied);
+}
+
 // A vote, new or repeated: the outdated-list question, when it comes, is mostly answered Yes,
 // which empties the earlier days' votes first.
 void TSimWorkstation::pVote()
@@ -385,19 +422,8 @@ void TSimWorkstation::pVote()
     event.anzahl = 1 + m_random.bounded(4);
     event.remark = fsNextRemark();
     const bool decline = m_random.bounded(8) == 0;
-    pLogged(event, [&](TSimEvent &e, MessageBoxRecorder &boxes) {
-        boxes.answer(decline ? forms::mrAbort : forms::mrYes);
-        const qint64 maxBefore = fiMaxVoteID();
-        m_dm->pVoten(e.kuerzel, e.remark, int(e.dish), int(e.anzahl));
-        e.ids = fVoteCandidates(e, maxBefore);
-        e.stored = fbVoteStored(boxes, decline);
-        if (!decline && boxes.count() > 0 && boxes.shown().first().type == forms::mtConfirmation) {
-            TSimEvent emptied = e;
-            emptied.op = QStringLiteral("emptyOld");
-            emptied.t1 = TSimEvent::now();
-            pWrite(emptied);
-        }
-        return true;
+    pVoteLogged(event, decline, [&] {
+        m_dm->pVoten(event.kuerzel, event.remark, int(event.dish), int(event.anzahl));
     });
 }
 
@@ -412,20 +438,7 @@ void TSimWorkstation::pRepeat()
     event.dish = vote.fieldByName(u"Gerichte_ID").toInteger();
     event.anzahl = vote.fieldByName(u"Anzahl").toInteger();
     event.remark = vote.fieldByName(u"Optionen").text();
-    pLogged(event, [&](TSimEvent &e, MessageBoxRecorder &boxes) {
-        boxes.answer(forms::mrYes);
-        const qint64 maxBefore = fiMaxVoteID();
-        m_commands->VoteUebernehmenClick();
-        e.ids = fVoteCandidates(e, maxBefore);
-        e.stored = fbVoteStored(boxes, false);
-        if (boxes.count() > 0 && boxes.shown().first().type == forms::mtConfirmation) {
-            TSimEvent emptied = e;
-            emptied.op = QStringLiteral("emptyOld");
-            emptied.t1 = TSimEvent::now();
-            pWrite(emptied);
-        }
-        return true;
-    });
+    pVoteLogged(event, false, [&] { m_commands->VoteUebernehmenClick(); });
 }
 
 void TSimWorkstation::pChange()

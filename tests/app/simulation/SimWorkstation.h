@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 
+#include <functional>
 #include <memory>
 
 class MessageBoxRecorder;
@@ -74,8 +75,11 @@ private:
     bool fbPickVote();
     QString fsNextRemark();
     qint64 fiMaxVoteID();
-    QList<qint64> fVoteCandidates(const TSimEvent &event, qint64 maxBefore);
+    QList<qint64> fVoteCandidates(const TSimEvent &event);
     static bool fbVoteStored(const MessageBoxRecorder &boxes, bool declined);
+    void pVoteLogged(const TSimEvent &event, bool decline, const std::function<void()> &store);
+    void pLogEmptying(const TSimEvent &vote, const MessageBoxRecorder &boxes, bool declined,
+                      const QString &error);
 
     void pVote();
     void pRepeat();

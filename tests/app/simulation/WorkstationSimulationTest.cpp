@@ -1,3 +1,4 @@
+#include "platform/core/Exception.h"
 #include "tests/app/AppDatabaseFixture.h"
 #include "tests/app/simulation/SimMenuModel.h"
 #include "tests/app/simulation/SimModel.h"
@@ -67,6 +68,19 @@ protected:
         addOldVote(QStringLiteral("ANNA"), margherita);
         addOldVote(QStringLiteral("CARL"), calzone);
         addOldVote(QStringLiteral("DORA"), ente);
+    }
+
+    // A failure that does not come again is looked into through every workstation's log and
+    // every server's rows, also after an error ended the test (a server lost while it read the
+    // database), before the database is dropped.
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            m_logs.setAutoRemove(false);
+            std::cout << "workstation logs kept in " << m_logs.path().toStdString() << std::endl;
+            writeServerRows();
+        }
+        AppDatabaseFixture::TearDown();
     }
 
     void addOldVote(const QString &kuerzel, int dish)
@@ -170,16 +184,80 @@ protected:
         const QString count = QStringLiteral("SELECT COUNT(*) FROM gerichte");
         const qint64 dishes = otherWorkstation().select(count).rows.at(0).at(0).toInteger();
         for (const QString &host : servers()) {
-            TKolmSQLConnection connection;
-            connection.setParams({QStringLiteral("DataBase=") + databaseName,
-                                  QStringLiteral("HostName=") + host,
-                                  QStringLiteral("User_Name=") + server.user,
-                                  QStringLiteral("Password=") + server.password});
+            const std::unique_ptr<TKolmSQLConnection> connection = connectionTo(host);
             QDeadlineTimer deadline(10000);
             while (!deadline.hasExpired() &&
-                   connection.select(count).rows.at(0).at(0).toInteger() < dishes)
+                   connection->select(count).rows.at(0).at(0).toInteger() < dishes)
                 QThread::msleep(20);
         }
+    }
+
+    // A connection to the test database on one of servers(), opened on first use.
+    std::unique_ptr<TKolmSQLConnection> connectionTo(const QString &host) const
+    {
+        auto connection = std::make_unique<TKolmSQLConnection>();
+        connection->setParams({QStringLiteral("DataBase=") + databaseName,
+                               QStringLiteral("HostName=") + host,
+                               QStringLiteral("User_Name=") + server.user,
+                               QStringLiteral("Password=") + server.password});
+        return connection;
+    }
+
+    // The server's favourites and votes, a row a line.
+    QString serverRows(const QString &host) const
+    {
+        const QStringList queries = {
+            QStringLiteral("SELECT CONCAT_WS(' ', 'favoriten', ID, Nutzer_Kuerzel, Gerichte_ID, "
+                           "IFNULL(Zaehler, 'NULL'), IFNULL(Favorit, 'NULL')) FROM favoriten "
+                           "ORDER BY ID"),
+            QStringLiteral("SELECT CONCAT_WS(' ', 'vote', ID, Nutzer_Kuerzel, Gerichte_ID, "
+                           "IFNULL(Anzahl, 'NULL'), IFNULL(Gedruckt, 'NULL'), Datum, "
+                           "QUOTE(Optionen)) FROM vote ORDER BY ID")};
+        const std::unique_ptr<TKolmSQLConnection> connection = connectionTo(host);
+        QString rows;
+        for (const QString &sql : queries)
+            for (const auto &row : connection->select(sql).rows)
+                rows += row.at(0).toText() + u'\n';
+        return rows;
+    }
+
+    // Writes every server's favourites and votes beside the workstations' logs and says
+    // whether the servers agree: servers that hold different rows point at the cluster, servers
+    // that agree with a fault found point at the program or the model.
+    void writeServerRows()
+    {
+        const QStringList hosts = servers();
+        QStringList verdicts;
+        QString firstRows;
+        qsizetype first = -1;
+        bool agree = true;
+        for (qsizetype i = 0; i < hosts.size(); ++i) {
+            QString rows;
+            try {
+                rows = serverRows(hosts.at(i));
+            } catch (const core::Exception &error) {
+                verdicts << QStringLiteral("server %1 (%2) could not be read: %3")
+                                .arg(i + 1)
+                                .arg(hosts.at(i), error.message());
+                continue;
+            }
+            QFile file(m_logs.filePath(QStringLiteral("server%1.txt").arg(i + 1)));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(rows.toUtf8());
+            if (first < 0) {
+                first = i;
+                firstRows = rows;
+            } else if (rows != firstRows) {
+                agree = false;
+                verdicts
+                    << QStringLiteral("server %1 differs from server %2").arg(i + 1).arg(first + 1);
+            }
+        }
+        verdicts.prepend(agree ? QStringLiteral("the servers that could be read agree")
+                               : QStringLiteral("the servers disagree"));
+        std::cout << "every server's favourites and votes written to "
+                  << m_logs.path().toStdString() << "/server<n>.txt; "
+                  << verdicts.join(QStringLiteral("; ")).toStdString() << std::endl;
     }
 
     // Starts every workstation, waits for all of them and returns their events.
@@ -226,15 +304,6 @@ protected:
                     events << TSimEvent::fromJson(QJsonDocument::fromJson(line).object());
         }
         return events;
-    }
-
-    // A failure that does not come again is looked into through every workstation's log.
-    void keepLogsOnFailure()
-    {
-        if (!HasFailure())
-            return;
-        m_logs.setAutoRemove(false);
-        std::cout << "workstation logs kept in " << m_logs.path().toStdString() << std::endl;
     }
 
 private:
@@ -297,7 +366,6 @@ TEST_F(WorkstationSimulation, TheDatabaseAgreesWithWhatEveryWorkstationDid)
     EXPECT_GT(operations, count * 10) << replay.toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString() << '\n'
                                   << replay.toStdString();
-    keepLogsOnFailure();
 }
 
 // One workstation of the simulation, run in its own process by the test above.
