@@ -19,6 +19,7 @@
 #include "platform/forms/PageControl.h"
 #include "platform/forms/RadioButton.h"
 #include "tests/app/HeldRow.h"
+#include "tests/app/RecordingVoteDialog.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/controls/CalendarTesting.h"
 #include "tests/support/GridClick.h"
@@ -433,24 +434,13 @@ private:
     std::function<void()> m_meanwhile;
 };
 
-class RecordingVoteDialog : public IVoteDialog
-{
-public:
-    int fiShowVote(TVoteMode mode) override
-    {
-        modes << mode;
-        return 2;
-    }
-    QList<TVoteMode> modes;
-};
-
 } // namespace
 
 // The window hands the page its order-list commands: Enter, a double click on a tile and the
 // tiles' "Voten" open the vote dialog for the current dish.
 TEST_F(MainWindowMenuTest, TheMenuPageVotesThroughTheWindowsVoteDialog)
 {
-    RecordingVoteDialog voteDialog;
+    TRecordingVoteDialog voteDialog;
     window->setVoteDialog(voteDialog);
     auto *tiles = child<forms::DBCtrlGrid>("DBCtrlGridGerichte");
     child("DBGridAnbieter")->setFocus();
@@ -1612,7 +1602,7 @@ TEST_F(MainWindowMenuTest, FavoritenOnTheFirstShownMenuPageIsAsAMouseClickShowsI
 // its place.
 TEST_F(MainWindowMenuTest, TilesEnteredAfterTheirRowWasDeletedSaySoAndTheInputWithThePointerActsNot)
 {
-    RecordingVoteDialog voteDialog;
+    TRecordingVoteDialog voteDialog;
     window->setVoteDialog(voteDialog);
     const int pizzeria = int(dm->iAnbieter_ID);
     const int trattoria = addProvider(QStringLiteral("Trattoria Roma"));
@@ -1888,7 +1878,8 @@ TEST_F(MainWindowMenuTest, ClosingTheReportOfAnActionSetsNothingOff)
 {
     readsMeetTheNodeNotReady();
     reportInTheRealWindow();
-    const ReportSeen report = answerTheReport([this] { clickThroughTheWindow("DBEditAnbieterName"); });
+    const ReportSeen report =
+        answerTheReport([this] { clickThroughTheWindow("DBEditAnbieterName"); });
     EXPECT_TRUE(report.text.startsWith(QStringLiteral("Der Datenbankserver ist im Moment nicht")))
         << report.text.toStdString();
     const int before = reads;

@@ -17,6 +17,7 @@
 #include "platform/forms/PageControl.h"
 #include "platform/forms/StringGrid.h"
 #include "platform/forms/TrayIcon.h"
+#include "tests/app/RecordingVoteDialog.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/controls/WidgetRendering.h"
 #include "tests/support/MarkClick.h"
@@ -40,20 +41,31 @@
 
 namespace {
 
-class RecordingVoteDialog : public IVoteDialog
-{
-public:
-    int fiShowVote(TVoteMode mode) override
-    {
-        modes << mode;
-        return 2;
-    }
-    QList<TVoteMode> modes;
-};
-
 class MainWindowTest : public MainWindowFixture
 {
 protected:
+    // Logged in as ABC, whose refresh reads the list every second; each read counts in
+    // listReads and meets listReadError while there is one.
+    TFormMain &loggedInWithARefreshEverySecond()
+    {
+        addUser("ABC");
+        otherWorkstation().exec("UPDATE nutzer SET Intervall = 1 WHERE Kuerzel = 'ABC'");
+        TFormMain &formMain = loggedInMainWindow("abc");
+        dm->ClientDataSetVote.beforeRefresh = [this](db::ClientDataSet &) {
+            ++listReads;
+            if (listReadError)
+                throw *listReadError;
+        };
+        return formMain;
+    }
+    void waitForAListRead()
+    {
+        const int before = listReads;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listReads > before; }, 5000)) << "no tick";
+    }
+    std::optional<db::DatabaseError> listReadError;
+    int listReads = 0;
+
     void TearDown() override
     {
         forms::TrayIcon::setAvailabilityCheck({});
@@ -234,20 +246,8 @@ TEST_F(MainWindowTest, OtherExceptionsNameTheirClassAndSender)
 // refresh on anew, the refresh tells again.
 TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefresh)
 {
-    addUser("ABC");
-    otherWorkstation().exec("UPDATE nutzer SET Intervall = 1 WHERE Kuerzel = 'ABC'");
-    TFormMain &formMain = loggedInMainWindow("abc");
-    std::optional<db::DatabaseError> readError;
-    int reads = 0;
-    dm->ClientDataSetVote.beforeRefresh = [&](db::ClientDataSet &) {
-        ++reads;
-        if (readError)
-            throw *readError;
-    };
-    const auto tick = [&] {
-        const int before = reads;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reads > before; }, 5000)) << "no tick";
-    };
+    TFormMain &formMain = loggedInWithARefreshEverySecond();
+    const auto tick = [this] { waitForAListRead(); };
     letThePrintClickFail();
     auto *refresh = formMain.PageVote().findChild<QAbstractButton *>("DBCheckBoxIntervall");
     ASSERT_NE(refresh, nullptr);
@@ -262,7 +262,7 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
                                    "gelesen oder gespeichert werden.|" +
                                    notReady.message();
 
-    readError = notReady;
+    listReadError = notReady;
     tick();
     ASSERT_EQ(reportedErrors, QStringList{toldByTheRefresh});
     tick();
@@ -272,7 +272,7 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
     tick();
     EXPECT_EQ(reportedErrors, (QStringList{toldByTheRefresh, toldToAnAction, toldToAnAction}));
 
-    readError = held;
+    listReadError = held;
     tick();
     printClickError = held;
     clickPrint();
@@ -285,9 +285,9 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
     EXPECT_EQ(loggedErrors,
               QStringList{"[DatabaseError in TimerAktualisierung ]|" + held.message()});
 
-    readError.reset();
+    listReadError.reset();
     tick();
-    readError = notReady;
+    listReadError = notReady;
     tick();
     ASSERT_EQ(reportedErrors.size(), 7);
     EXPECT_EQ(reportedErrors[6], toldByTheRefresh);
@@ -312,7 +312,7 @@ TEST_F(MainWindowTest, ADeletionTheServerRefusesIsToldOnceAndTheListStaysWithThe
     arrangeVotesOfSeveralUsers();
     otherWorkstation().exec("UPDATE nutzer SET Intervall = 1 WHERE Kuerzel = 'ABC'");
     TFormMain &formMain = loggedInMainWindow("abc");
-    RecordingVoteDialog voteDialog;
+    TRecordingVoteDialog voteDialog;
     formMain.setVoteDialog(voteDialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&formMain));
     int ticks = 0;
@@ -344,37 +344,26 @@ TEST_F(MainWindowTest, ADeletionTheServerRefusesIsToldOnceAndTheListStaysWithThe
 // report is closed.
 TEST_F(MainWindowTest, TheRefreshWaitsWhileAReportIsOpenAndTellsTheOutageAfterIt)
 {
-    addUser("ABC");
-    otherWorkstation().exec("UPDATE nutzer SET Intervall = 1 WHERE Kuerzel = 'ABC'");
-    TFormMain &formMain = loggedInMainWindow("abc");
+    TFormMain &formMain = loggedInWithARefreshEverySecond();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&formMain));
-    std::optional<db::DatabaseError> readError;
-    int reads = 0;
-    dm->ClientDataSetVote.beforeRefresh = [&](db::ClientDataSet &) {
-        ++reads;
-        if (readError)
-            throw *readError;
-    };
     const db::DatabaseError notReady(1047, "WSREP has not yet prepared node for application use");
     printClickError = notReady;
     letThePrintClickFail();
     reportInTheRealWindow();
     answerTheReport([this] { clickPrint(); },
                     [&] {
-                        readError = notReady;
-                        const int before = reads;
+                        listReadError = notReady;
+                        const int before = listReads;
                         QTest::qWait(2500);
-                        EXPECT_EQ(reads, before) << "the refresh read while the report was open";
+                        EXPECT_EQ(listReads, before)
+                            << "the refresh read while the report was open";
                     });
     ASSERT_EQ(reportedErrors.size(), 1);
-    const ReportSeen refresh = answerTheReport([&] {
-        const int before = reads;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reads > before; }, 5000));
-    });
+    const ReportSeen refresh = answerTheReport([this] { waitForAListRead(); });
     EXPECT_TRUE(refresh.text.startsWith(TNotReadyNotice::fsMeldungLesen().replace('\n', "\r\n")))
         << refresh.text.toStdString();
-    const int before = reads;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reads >= before + 2; }, 5000));
+    waitForAListRead();
+    waitForAListRead();
     EXPECT_EQ(reportedErrors.size(), 2);
 }
 
@@ -628,7 +617,7 @@ TEST_F(MainWindowTest, TheOrderListAndTheStatisticsOpenTheVoteDialog)
     addVote("ABC", dish, 2);
     addFavourite("ABC", dish, 2, 0);
     TFormMain &formMain = loggedInMainWindow("abc");
-    RecordingVoteDialog voteDialog;
+    TRecordingVoteDialog voteDialog;
     formMain.setVoteDialog(voteDialog);
 
     emit formMain.PageVote().DBGridVoteDblClick(); // an own vote: change it

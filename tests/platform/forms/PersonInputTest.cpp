@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 using forms::FocusArrival;
@@ -74,8 +76,8 @@ TEST_F(PersonInputTest, APressIsCountedBeforeTheFocusItGivesMoves)
     EXPECT_EQ(forms::personInput(), before + 1);
 }
 
-// Keys, shortcuts, the wheel and a close of the window are actions; the close of a modal box is
-// the answer to the action that opened it.
+// Keys, the wheel, a close of the window and shortcuts (which reach no control) are actions; the
+// close of a modal box is the answer to the action that opened it.
 TEST_F(PersonInputTest, KeysTheWheelAndClosingTheWindowAreActionsClosingABoxIsNot)
 {
     const std::pair<const char *, std::function<void()>> actions[] = {
@@ -95,6 +97,16 @@ TEST_F(PersonInputTest, KeysTheWheelAndClosingTheWindowAreActionsClosingABoxIsNo
         act();
         EXPECT_GT(forms::personInput(), before);
     }
+
+    window.show();
+    QShortcut shortcut(QKeySequence(Qt::ALT | Qt::Key_L), &window);
+    std::optional<quint64> markAtShortcut;
+    QObject::connect(&shortcut, &QShortcut::activated,
+                     [&] { markAtShortcut = forms::personInput(); });
+    const quint64 beforeShortcut = forms::personInput();
+    QTest::keyClick(window.windowHandle(), Qt::Key_L, Qt::AltModifier);
+    ASSERT_TRUE(markAtShortcut.has_value());
+    EXPECT_GT(*markAtShortcut, beforeShortcut);
 
     window.show();
     QDialog box(&window);
