@@ -306,7 +306,7 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
 
 // Fault: the refused deletion left the order list closed; every refresh after it reported
 // "Diese Operation kann bei einer geschlossenen Datenmenge nicht ausgeführt werden.", also once
-// the server took deletions again.
+// the server took deletions again (main-window-vote-after-a-refused-deletion.png).
 TEST_F(MainWindowTest, ADeletionTheServerRefusesIsToldOnceAndTheListStaysWithTheRefresh)
 {
     arrangeVotesOfSeveralUsers();
@@ -336,6 +336,8 @@ TEST_F(MainWindowTest, ADeletionTheServerRefusesIsToldOnceAndTheListStaysWithThe
     EXPECT_TRUE(reportedErrors[0].endsWith("|Gesperrt")) << reportedErrors[0].toStdString();
     EXPECT_EQ(orders.model()->rowCount(), 4);
     EXPECT_EQ(formMain.PageVote().StringGridAbrechnung().RowCount(), 5);
+    saveRendering(formMain.grab().toImage(),
+                  QStringLiteral("main-window-vote-after-a-refused-deletion.png"));
 }
 
 // The refresh keeps ticking while the person reads a report: it must not put a report of its
