@@ -6,6 +6,8 @@
 #include "platform/diagnostics/ExceptionInfo.h"
 #include "platform/forms/PersonInput.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 const QString nichtBereit = QStringLiteral("Der Datenbankserver ist im Moment nicht bereit.\n");
@@ -76,18 +78,15 @@ bool TNotReadyNotice::fbWiederholt(std::exception_ptr error)
 
 void TNotReadyNotice::pNebenbei(TDataModuleMain &dm, const std::function<void()> &work)
 {
-    ++m_iNebenbei;
     try {
+        const QScopedValueRollback nebenbei(m_iNebenbei, m_iNebenbei + 1);
         work();
     } catch (...) {
-        --m_iNebenbei;
         const std::exception_ptr error = std::current_exception();
         if (!fbNichtBereit(error, dm.SQLConnectionZMB))
             throw;
         pNebenbeiMelden(dm, error);
-        return;
     }
-    --m_iNebenbei;
 }
 
 void TNotReadyNotice::pMelden(TDataModuleMain &dm, std::exception_ptr error)
