@@ -4,6 +4,7 @@
 #include "base/ClipperSQL.h"
 #include "base/StoredPassword.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/diagnostics/ExceptionInfo.h"
 #include "platform/forms/ModalResult.h"
 #include "platform/ini/IniFile.h"
 
@@ -17,10 +18,16 @@ void reportInErrorBox(const QString &sLead, std::exception_ptr error)
     S_ErrorBoxSQL(sLead, std::move(error), true);
 }
 
+void logQuietly(const QString &sLead, std::exception_ptr error)
+{
+    S_ErrorBoxSQL(sLead, std::move(error), false);
+}
+
 } // namespace
 
 TDataModuleMain::TDataModuleMain(TIniPaths iniPaths)
-    : m_iniPaths(std::move(iniPaths)), m_userIni(m_iniPaths), m_reportError(reportInErrorBox)
+    : m_iniPaths(std::move(iniPaths)), m_userIni(m_iniPaths), m_reportError(reportInErrorBox),
+      m_logError(logQuietly)
 {
     pDesignQueries();
     pDesignParams();
@@ -38,6 +45,17 @@ void TDataModuleMain::setMainView(IMainView *view)
 void TDataModuleMain::pReportError(const QString &sLead, std::exception_ptr error) const
 {
     m_reportError(sLead, std::move(error));
+}
+
+void TDataModuleMain::pLogError(const QString &sLead, std::exception_ptr error) const
+{
+    m_logError(sLead, std::move(error));
+}
+
+QString TDataModuleMain::fsFehlerKopf(std::exception_ptr error, const QString &sSender)
+{
+    return QStringLiteral("[") + diagnostics::describeException(std::move(error)).className +
+           QStringLiteral(" in ") + sSender + QStringLiteral(" ]");
 }
 
 void TDataModuleMain::DataModuleCreate(const LoginDialog &showLoginDialog)

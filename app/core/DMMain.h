@@ -61,6 +61,12 @@ public:
     IMainView &mainView() const { return *m_view; }
     void setErrorReporter(ErrorReporter reporter) { m_reportError = std::move(reporter); }
     void pReportError(const QString &sLead, std::exception_ptr error) const;
+    // Writes the report to the error log without showing it.
+    void setErrorLogger(ErrorReporter logger) { m_logError = std::move(logger); }
+    void pLogError(const QString &sLead, std::exception_ptr error) const;
+    // The lead of an error that no handler of the program expected: its class and the name of
+    // the object in whose handling it arose.
+    static QString fsFehlerKopf(std::exception_ptr error, const QString &sSender);
 
     // ---- connection settings and start-up connection (DMMain.cpp) -------------------------
     // Connects with the stored settings; when they fail, shows the dialog. bError tells
@@ -156,6 +162,9 @@ public:
     // Reloads the order list from the database and returns to the row that was current when
     // the reloaded list still holds it.
     void pVoteNeuLaden();
+    // Reads a dataset again after a change. An open one keeps what it shows when the read
+    // fails, so a failure leaves no list empty; a closed one is opened.
+    static void pNeuLesen(db::ClientDataSet &dataSet);
     // The refresh flag in the user INI (on when none is stored), and storing it; as the sort
     // choice, it holds for the session whether the file takes it or not.
     bool fbAktualisierenLesen();
@@ -372,6 +381,7 @@ private:
     TNoMainView m_noView;
     IMainView *m_view = &m_noView;
     ErrorReporter m_reportError;
+    ErrorReporter m_logError;
     // Follows the current provider row's "Kann liefern".
     db::FieldDataLink m_liefertLink;
 };

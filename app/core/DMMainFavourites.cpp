@@ -85,7 +85,6 @@ void TDataModuleMain::pFavoritsetzen(bool bClick, bool bFavoritChecked)
 {
     ControlsDisabled still(ClientDataSetGerichte);
     const int iGerichtID = int(ClientDataSetGerichte.fieldByName(u"ID").toInteger());
-    ClientDataSetFav.close();
     try {
         TTransactionRunner(SQLConnectionZMB, TTransactionRunner::TBrackets::Plain,
                            aTransDesc.IsolationLevel)
@@ -103,9 +102,8 @@ void TDataModuleMain::pFavoritsetzen(bool bClick, bool bFavoritChecked)
         KolmMessageDlg(fsFehlenderBezug(TFehlenderBezug::Gericht), forms::mtError, {forms::mbOK}, 0,
                        0, QStringLiteral("Fehler"));
     }
-    ClientDataSetFav.open();
-    ClientDataSetStatistik.close();
-    ClientDataSetStatistik.open();
+    pNeuLesen(ClientDataSetFav);
+    pNeuLesen(ClientDataSetStatistik);
     ClientDataSetGerichte.refresh();
 }
 

@@ -57,10 +57,18 @@ QString TDataModuleMain::fsBetrag(const db::Decimal &betrag)
     return db::formatNumber(betrag, QStringLiteral("##0.00 €"));
 }
 
+void TDataModuleMain::pNeuLesen(db::ClientDataSet &dataSet)
+{
+    if (dataSet.isActive())
+        dataSet.refresh();
+    else
+        dataSet.open();
+}
+
 void TDataModuleMain::pVoteNeuLaden()
 {
     const db::ClientDataSet::Bookmark bookmark = ClientDataSetVote.bookmark();
-    ClientDataSetVote.refresh();
+    pNeuLesen(ClientDataSetVote);
     if (bookmark != 0 && ClientDataSetVote.bookmarkValid(bookmark))
         ClientDataSetVote.gotoBookmark(bookmark);
 }

@@ -95,14 +95,13 @@ TDataModuleMain::fGedruckteVotes(const db::ClientDataSet &dataSet)
 // workstations' changes of the list gave it up on every attempt.
 void TDataModuleMain::pDruckUpdate(const QList<TGedruckterVote> &votes)
 {
-    ClientDataSetVote.close();
     if (!votes.isEmpty()) {
         SQLQueryUniversal.setSql(markiereWieGedrucktSql(votes.size()));
         setzeWieGedruckt(SQLQueryUniversal.params(), votes);
         TTransactionRunner(SQLConnectionZMB, TTransactionRunner::TBrackets::RetriedOnLostConnection)
             .pRun([this] { SQLQueryUniversal.exec(); });
     }
-    ClientDataSetVote.open();
+    pNeuLesen(ClientDataSetVote);
 }
 
 void TDataModuleMain::pPrintedStateChange()

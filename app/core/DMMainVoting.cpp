@@ -124,11 +124,27 @@ std::optional<qint64> gesperrteAnzahl(db::Query &query, const QString &sVote,
 // The list, the counter of the current dish and the statistics as they are now.
 void neuLaden(TDataModuleMain &dm)
 {
-    dm.ClientDataSetVote.open();
-    dm.ClientDataSetFav.open();
-    dm.ClientDataSetStatistik.close();
-    dm.ClientDataSetStatistik.open();
+    TDataModuleMain::pNeuLesen(dm.ClientDataSetVote);
+    TDataModuleMain::pNeuLesen(dm.ClientDataSetFav);
+    TDataModuleMain::pNeuLesen(dm.ClientDataSetStatistik);
     dm.mainView().pGridFill();
+}
+
+// After a write the database refused, the lists show what is stored where they can be read.
+// The refusal is what the person must hear: a read failing as well is only logged, and the lists
+// keep what they showed.
+void nachAblehnungNeuLaden(TDataModuleMain &dm, const db::DatabaseError &error,
+                           const std::function<void()> &reload)
+{
+    try {
+        reload();
+        if (fFehlenderBezug(error) == TFehlenderBezug::Gericht)
+            dm.fSpeisekarteNeuLesen();
+    } catch (const db::EOleException &) {
+        throw;
+    } catch (...) {
+        dm.pLogError(QString(), std::current_exception());
+    }
 }
 
 // Runs the storing work, then reloads. A vote the database refuses for its content is
@@ -143,9 +159,7 @@ void speichern(TDataModuleMain &dm, Work work, Reload reload)
     } catch (const db::EOleException &) {
         throw;
     } catch (const db::DatabaseError &error) {
-        reload();
-        if (fFehlenderBezug(error) == TFehlenderBezug::Gericht)
-            dm.fSpeisekarteNeuLesen();
+        nachAblehnungNeuLaden(dm, error, reload);
         const QString sMeldung = fsAbgelehnt(error);
         if (sMeldung.isEmpty())
             pMitFehlendemBezugWeiterwerfen(error);
@@ -185,25 +199,23 @@ bool TDataModuleMain::fbAlteVotesVorhanden()
 
 void TDataModuleMain::pAlteVotesLoeschen()
 {
-    ClientDataSetVote.close();
     // Today's votes may already be in the list, stored by another workstation.
     TTransactionRunner::pRunAlone(SQLConnectionZMB, [this] {
         execWith(SQLQueryUniversal, QStringLiteral(" DELETE FROM vote WHERE Datum < :Heute"),
                  [](db::Params &params) { params.byName(u"Heute").setDate(QDate::currentDate()); });
     });
-    ClientDataSetVote.open();
+    pNeuLesen(ClientDataSetVote);
     m_view->pGridFill();
 }
 
 void TDataModuleMain::pListeleeren()
 {
-    ClientDataSetVote.close();
     // Not TRUNCATE: it starts the IDs anew, and an ID in another workstation's older list would
     // then name someone else's new vote.
     TTransactionRunner::pRunAlone(SQLConnectionZMB, [this] {
         execWith(SQLQueryUniversal, QStringLiteral(" DELETE FROM vote"));
     });
-    ClientDataSetVote.open();
+    pNeuLesen(ClientDataSetVote);
     m_view->pGridFill();
 }
 
@@ -215,8 +227,6 @@ void TDataModuleMain::pVoten(const QString &sKuerzel, const QString &sOption, in
             return;
         pAlteVotesLoeschen();
     }
-    ClientDataSetVote.close();
-    ClientDataSetFav.close();
     speichern(
         *this,
         [&] {
@@ -242,7 +252,6 @@ void TDataModuleMain::pVoten(const QString &sKuerzel, const QString &sOption, in
 void TDataModuleMain::pVoteUpdate(const QString &sKuerzel, const QString &sOldOptionen,
                                   const QString &sOption, int iGericht_ID, int iVoteID, int iAnzahl)
 {
-    ClientDataSetVote.close();
     // Changes the row only while it still holds what the user saw when the dialog opened.
     const QString sVote =
         QStringLiteral("Gerichte_ID = :Gerichte_ID AND Nutzer_Kuerzel = "
@@ -284,7 +293,6 @@ void TDataModuleMain::pVotedelete()
         return;
     const QString sKuerzel = fsVoteKuerzel();
     const qint64 iGericht_ID = ClientDataSetVote.fieldByName(u"Gerichte_ID").toInteger();
-    ClientDataSetVote.close();
     const QString sVote = QStringLiteral(
         "ID = :Vote_ID AND Nutzer_Kuerzel = :Kuerzel AND Gerichte_ID = :Gerichte_ID");
     const auto bindVote = [&](db::Params &params) {
@@ -301,8 +309,7 @@ void TDataModuleMain::pVotedelete()
         execWith(SQLQueryUniversal, QStringLiteral(" DELETE FROM vote WHERE ") + sVote, bindVote);
         zaehlerAendern(*this, sKuerzel, iGericht_ID, -*iAnzahl);
     });
-    ClientDataSetVote.open();
-    ClientDataSetStatistik.close();
-    ClientDataSetStatistik.open();
+    pNeuLesen(ClientDataSetVote);
+    pNeuLesen(ClientDataSetStatistik);
     m_view->pGridFill();
 }

@@ -3,10 +3,20 @@
 #include "app/core/DMMain.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/diagnostics/ExceptionInfo.h"
+#include "platform/forms/PersonInput.h"
+
+#include <QScopedValueRollback>
 
 namespace {
 
 const QString nichtBereit = QStringLiteral("Der Datenbankserver ist im Moment nicht bereit.\n");
+
+QString fsGrund(std::exception_ptr error)
+{
+    const diagnostics::ExceptionInfo info = diagnostics::describeException(std::move(error));
+    return info.className + QLatin1Char('|') + info.message.value_or(QString());
+}
 
 } // namespace
 
@@ -35,18 +45,82 @@ bool TNotReadyNotice::fbNichtBereit(std::exception_ptr error, db::Connection &co
     }
 }
 
-void TNotReadyNotice::pAktualisieren(TDataModuleMain &dm, const std::function<void()> &read)
+void TNotReadyNotice::pAktualisieren(TDataModuleMain &dm, const std::function<void()> &read,
+                                     const QString &sSender)
 {
     try {
         read();
+    } catch (const db::EOleException &) {
+        throw;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (fbNichtBereit(error, dm.SQLConnectionZMB)) {
+            if (!m_bGemeldet)
+                pLesenMelden(dm, error);
+            return;
+        }
+        if (!fbWiederholt(error))
+            throw;
+        dm.pLogError(TDataModuleMain::fsFehlerKopf(error, sSender), error);
+        return;
+    }
+    pWiederMelden();
+}
+
+bool TNotReadyNotice::fbWiederholt(std::exception_ptr error)
+{
+    const QString sGrund = fsGrund(std::move(error));
+    if (sGrund == m_sAktualisierungsFehler)
+        return true;
+    m_sAktualisierungsFehler = sGrund;
+    return false;
+}
+
+void TNotReadyNotice::pNebenbei(TDataModuleMain &dm, const std::function<void()> &work)
+{
+    try {
+        const QScopedValueRollback nebenbei(m_iNebenbei, m_iNebenbei + 1);
+        work();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (!fbNichtBereit(error, dm.SQLConnectionZMB))
             throw;
-        if (!m_bGemeldet)
-            dm.pReportError(fsMeldungLesen(), error);
-        m_bGemeldet = true;
+        pNebenbeiMelden(dm, error);
+    }
+}
+
+void TNotReadyNotice::pMelden(TDataModuleMain &dm, std::exception_ptr error)
+{
+    if (m_iNebenbei > 0) {
+        pNebenbeiMelden(dm, std::move(error));
         return;
     }
-    pWiederMelden();
+    if (m_iAktionGemeldet == forms::personInput())
+        return;
+    // Marked before the report shows: whatever its loop runs meanwhile is told no more.
+    m_iAktionGemeldet = forms::personInput();
+    m_bAktionGemeldet = true;
+    dm.pReportError(fsMeldung(), std::move(error));
+    // The press that closed the report starts no new action.
+    m_iAktionGemeldet = forms::personInput();
+}
+
+void TNotReadyNotice::pNebenbeiMelden(TDataModuleMain &dm, std::exception_ptr error)
+{
+    if (!m_bGemeldet && !m_bAktionGemeldet)
+        pLesenMelden(dm, std::move(error));
+}
+
+void TNotReadyNotice::pLesenMelden(TDataModuleMain &dm, std::exception_ptr error)
+{
+    // Marked before the report shows: whatever its loop runs meanwhile is told no more.
+    m_bGemeldet = true;
+    dm.pReportError(fsMeldungLesen(), std::move(error));
+}
+
+void TNotReadyNotice::pWiederMelden()
+{
+    m_bGemeldet = false;
+    m_bAktionGemeldet = false;
+    m_sAktualisierungsFehler.clear();
 }

@@ -11,11 +11,17 @@ class Connection;
 }
 class TDataModuleMain;
 
-// A node of a database cluster that has lost the others refuses the program's statements until
-// it belongs to a primary component again. Every action of the person that meets that is told,
-// once whatever the action sets off (the main window's exception handler). The refresh meets it
-// every few seconds: it tells once and reads on quietly until the node answers a read again or
-// the refresh is started anew, so that a later outage is told again.
+// What the person is told while the database server refuses the program's reads. A node of a
+// database cluster that has lost the others refuses every statement until it belongs to a
+// primary component again; other faults may make the refresh's read fail on every tick.
+//
+// Every action of the person that meets the node not ready is told, once whatever one action
+// sets off (the main window's exception handler). The refresh meets it every few seconds: it
+// tells once per outage and reads on quietly. A read that the focus or the pointer entering a
+// control sets off without an action of the person is told as the refresh tells, and not at all
+// once an action was told in that outage. An outage ends when the node answers a read again or
+// the refresh is started anew, so that a later one is told again. A refresh read that fails
+// again for the reason it was last told for is only logged, until a read succeeds.
 class TNotReadyNotice
 {
 public:
@@ -30,20 +36,31 @@ public:
     // a row held by another workstation.
     static bool fbNichtBereit(std::exception_ptr error, db::Connection &connection);
 
-    // Runs the refresh's read. The node not ready is reported through the data module the first
-    // time since it was last told to report again, and otherwise passed over; every other error
-    // goes on. A read that succeeds makes the next outage be told.
-    void pAktualisieren(TDataModuleMain &dm, const std::function<void()> &read);
-    // The node answered a read, or the refresh starts anew: its next refusal is told.
-    void pWiederMelden() { m_bGemeldet = false; }
-
-    // Whether a refusal met by an action of the person is told: once for all that one press of
-    // a key or mouse button sets off. iEingabe marks the person's last press.
-    bool fbAktionMelden(quint64 iEingabe) const { return iEingabe != m_iAktionGemeldet; }
-    // Once told; the press that closed the report starts no new action.
-    void pAktionGemeldet(quint64 iEingabe) { m_iAktionGemeldet = iEingabe; }
+    // Runs the refresh's read for the timer sSender. The node not ready is reported through
+    // the data module once per outage; a failure for the reason last told goes to the error log
+    // only; every other error goes on. A read that succeeds ends the outage.
+    void pAktualisieren(TDataModuleMain &dm, const std::function<void()> &read,
+                        const QString &sSender);
+    // Runs work in which the focus or the pointer entering a control may read, without an
+    // action of the person: the node's refusal is told as by the refresh.
+    void pNebenbei(TDataModuleMain &dm, const std::function<void()> &work);
+    // Tells the node's refusal by the road it came: an action of the person once, whatever its
+    // press sets off and including the press that closes the report; a read without an action
+    // as pNebenbei says.
+    void pMelden(TDataModuleMain &dm, std::exception_ptr error);
+    // The node answered a read, or the refresh starts anew: the outage is over.
+    void pWiederMelden();
 
 private:
+    void pNebenbeiMelden(TDataModuleMain &dm, std::exception_ptr error);
+    void pLesenMelden(TDataModuleMain &dm, std::exception_ptr error);
+    bool fbWiederholt(std::exception_ptr error);
+
+    // Told in this outage: by the refresh or a read without an action, by an action.
     bool m_bGemeldet = false;
+    bool m_bAktionGemeldet = false;
+    int m_iNebenbei = 0;
     std::optional<quint64> m_iAktionGemeldet;
+    // The reason the refresh's read was last reported for, until a read succeeds.
+    QString m_sAktualisierungsFehler;
 };

@@ -48,6 +48,8 @@ TFormMain::TFormMain(TDataModuleMain &dm, const QStringList &arguments, QWidget 
       m_trayIcon(new forms::TrayIcon(this)), m_popupMenuTray(new QMenu(this)),
       m_applicationEvents(new forms::ApplicationEvents(this))
 {
+    // The focus's arrival is known from the first window on.
+    forms::watchPersonInput();
     ui->setupUi(this);
     pSetUpFrame();
     pSetUpPages();
@@ -384,6 +386,7 @@ bool TFormMain::FormCloseQuery()
 
 bool TFormMain::fbSessionEnde()
 {
+    forms::countPersonInput();
     if (!m_bCloseDecided)
         forms::guarded(this, [this] { m_bCloseDecided = FormCloseQuery(); });
     if (!m_bCloseDecided)
@@ -433,16 +436,11 @@ void TFormMain::pHandleException(std::exception_ptr E, QObject *Sender)
         return;
     }
     if (TNotReadyNotice::fbNichtBereit(E, m_dm.SQLConnectionZMB)) {
-        // An action of the person; the refresh tells of the node on its own.
-        if (m_session.nichtBereit.fbAktionMelden(forms::personInput()))
-            m_dm.pReportError(TNotReadyNotice::fsMeldung(), std::move(E));
-        m_session.nichtBereit.pAktionGemeldet(forms::personInput());
+        m_session.nichtBereit.pMelden(m_dm, std::move(E));
         return;
     }
     const QString sSender = Sender ? Sender->objectName() : QString();
-    m_dm.pReportError(QStringLiteral("[") + sClass + QStringLiteral(" in ") + sSender +
-                          QStringLiteral(" ]"),
-                      std::move(E));
+    m_dm.pReportError(TDataModuleMain::fsFehlerKopf(E, sSender), E);
 }
 
 // ---- the data module's calls -----------------------------------------------------------------

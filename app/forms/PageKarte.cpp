@@ -11,6 +11,7 @@
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/Font.h"
 #include "platform/forms/MessageDialog.h"
+#include "platform/forms/PersonInput.h"
 #include "platform/forms/TextDrawing.h"
 #include "ui_PageKarte.h"
 
@@ -287,6 +288,9 @@ void TPageKarte::connectHandlers()
                     PanelBottomSpeisenkarteEnter();
             }));
     ui->DBGridAnbieter->installEventFilter(this);
+    ui->DBGridAnbieter->viewport()->installEventFilter(this);
+    connect(ui->DBGridAnbieter, &forms::DBGrid::OnMouseUp, this,
+            &TPageKarte::DBGridAnbieterMouseUp);
     ui->DBCtrlGridGerichte->installEventFilter(this);
 }
 
@@ -301,14 +305,22 @@ void TPageKarte::connectTiles()
             [this](int &key, Qt::KeyboardModifiers) { DBCtrlGridGerichteKeyDown(key); });
     connect(kacheln, &forms::DBCtrlGrid::OnEnter, this, &TPageKarte::DBCtrlGridGerichteEnter);
     connect(kacheln, &forms::DBCtrlGrid::OnMouseEnter, kacheln,
-            [kacheln] { kacheln->setFocus(Qt::MouseFocusReason); });
+            [this, kacheln] { pFocusUnterDemZeiger(kacheln); });
+}
+
+void TPageKarte::pFocusUnterDemZeiger(QWidget *control)
+{
+    // The pointer only passed by: what the focus reads is no action of the person.
+    m_session.nichtBereit.pNebenbei(m_dm, [control] { control->setFocus(Qt::MouseFocusReason); });
 }
 
 bool TPageKarte::eventFilter(QObject *watched, QEvent *event)
 {
     // The provider list takes the focus under the mouse, so that its wheel scrolls it.
     if (watched == ui->DBGridAnbieter && event->type() == QEvent::Enter && !m_session.bEdit)
-        ui->DBGridAnbieter->setFocus(Qt::MouseFocusReason);
+        pFocusUnterDemZeiger(ui->DBGridAnbieter);
+    if (watched == ui->DBGridAnbieter->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_iAnbieterBeimDruck = m_dm.iAnbieter_ID;
     // The focus enters the tiles right after; whether the person brought it there.
     if (watched == ui->DBCtrlGridGerichte && event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
@@ -612,7 +624,7 @@ void TPageKarte::PanelBottomSpeisenkarteEnter()
     if (m_session.bEdit)
         return;
     pBindAnbieterDetails(false);
-    const TFehlenderBezug geloescht = m_dm.fSpeisekarteNeuLesen();
+    const TFehlenderBezug geloescht = fSpeisekarteBeimBetreten();
     if (geloescht == TFehlenderBezug::Keiner)
         return;
     // The focus came for a row that another workstation deleted: another row stands in its
@@ -622,6 +634,24 @@ void TPageKarte::PanelBottomSpeisenkarteEnter()
                            : ui->DBCtrlGridGerichte;
     waehlen->setFocus(Qt::OtherFocusReason);
     pGeloeschtMelden(geloescht);
+}
+
+TFehlenderBezug TPageKarte::fSpeisekarteBeimBetreten()
+{
+    TFehlenderBezug geloescht = TFehlenderBezug::Keiner;
+    const auto lesen = [&] { geloescht = m_dm.fSpeisekarteNeuLesen(); };
+    switch (forms::focusArrival()) {
+    case forms::FocusArrival::GivenBack:
+        // Closing a box of the program sets nothing off.
+        break;
+    case forms::FocusArrival::WithTheWindow:
+        m_session.nichtBereit.pNebenbei(m_dm, lesen);
+        break;
+    case forms::FocusArrival::WithinTheWindow:
+        lesen();
+        break;
+    }
+    return geloescht;
 }
 
 void TPageKarte::pGeloeschtMelden(TFehlenderBezug geloescht)
@@ -771,7 +801,7 @@ void TPageKarte::DBCtrlGridGerichteEnter()
 {
     if (m_session.bEdit)
         return;
-    const TFehlenderBezug geloescht = m_dm.fSpeisekarteNeuLesen();
+    const TFehlenderBezug geloescht = fSpeisekarteBeimBetreten();
     pBindAnbieterDetails(m_dm.fbAnbieterDetailsAufGerichte());
     // The person brought the focus with the pointer or a key for the row that was current, and
     // another row stands in its place now. The modal notice takes the clicks and keys that came
@@ -779,6 +809,15 @@ void TPageKarte::DBCtrlGridGerichteEnter()
     // stored without a word.
     if (geloescht != TFehlenderBezug::Keiner && m_bKachelnVonHand)
         pGeloeschtMelden(geloescht);
+}
+
+void TPageKarte::DBGridAnbieterMouseUp()
+{
+    // A click on the provider whose dishes could not be read reads them again; a click that
+    // picked another provider has read its dishes already.
+    const bool bSelberAnbieter = std::exchange(m_iAnbieterBeimDruck, {}) == m_dm.iAnbieter_ID;
+    if (bSelberAnbieter && !m_session.bEdit && !m_dm.ClientDataSetGerichte.isActive())
+        m_dm.pAnbieterselect();
 }
 
 void TPageKarte::DBCtrlGridGerichtePaintPanel(forms::DBCtrlGridPanel &panel)

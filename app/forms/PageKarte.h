@@ -95,6 +95,7 @@ public:
     void TimerdblKlickTimer();
     void DBCtrlGridGerichteKeyDown(int &Key);
     void DBCtrlGridGerichteEnter();
+    void DBGridAnbieterMouseUp();
     void ImageFavoritClick();
     void ButtonRandomClick();
     void RadioGroupSortierungClick();
@@ -119,6 +120,12 @@ private:
     void DBCtrlGridGerichtePaintPanel(forms::DBCtrlGridPanel &panel);
     void pInsertPicturesInGrid(forms::DBCtrlGridPanel &panel, const QRect &unten);
     void pBindAnbieterDetails(bool bGerichte);
+    // The menu read again because the focus entered the tiles or the details: not when a box
+    // of the program gave the focus back, and without an action of the person when the window
+    // was activated.
+    TFehlenderBezug fSpeisekarteBeimBetreten();
+    // The control under the pointer takes the focus, so that the wheel turns it.
+    void pFocusUnterDemZeiger(QWidget *control);
     // Says that another workstation deleted the row the person came for.
     void pGeloeschtMelden(TFehlenderBezug geloescht);
     void pSetAnbieterDetailsEnabled(bool enabled);
@@ -149,6 +156,8 @@ private:
     QAction *GerichtEntfernen;
     // The focus last entered the tiles by the person's pointer or keys, not by the program.
     bool m_bKachelnVonHand = false;
+    // The provider that was current when the press on the provider list began.
+    std::optional<int> m_iAnbieterBeimDruck;
     bool bDblKlick = false;
     QString sKlickedID;
     int m_iTimerTag = 0;

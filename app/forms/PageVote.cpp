@@ -9,6 +9,7 @@
 #include "platform/forms/Font.h"
 #include "platform/forms/ImageList.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -242,10 +243,15 @@ int TPageVote::fiIntervall() const
 
 void TPageVote::TimerAktualisierungTimer()
 {
+    // A report or dialog of the program is open: the person is answering it, and a report of
+    // the refresh would stand on top of it. The next tick after it closes reads.
+    if (QApplication::activeModalWidget())
+        return;
     // Each tick sets the interval of the ticks after it.
     m_timer.setInterval(fiIntervall() * 1000);
     try {
-        m_session.nichtBereit.pAktualisieren(m_dm, [this] { pReloadAndKeepRows(); });
+        m_session.nichtBereit.pAktualisieren(
+            m_dm, [this] { pReloadAndKeepRows(); }, m_timer.objectName());
     } catch (...) {
         pEndTick();
         throw;

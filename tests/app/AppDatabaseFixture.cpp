@@ -39,14 +39,21 @@ std::unique_ptr<TDataModuleMain> AppDatabaseFixture::makeDataModule()
     dm->setMainView(&view);
     dm->setErrorReporter(
         [this](const QString &lead, std::exception_ptr error) { recordReport(lead, error); });
+    dm->setErrorLogger([this](const QString &lead, std::exception_ptr error) {
+        loggedErrors << describedReport(lead, std::move(error));
+    });
     return dm;
 }
 
 void AppDatabaseFixture::recordReport(const QString &lead, std::exception_ptr error)
 {
-    reportedErrors
-        << lead + QStringLiteral("|") +
-               diagnostics::describeException(std::move(error)).message.value_or(QString());
+    reportedErrors << describedReport(lead, std::move(error));
+}
+
+QString AppDatabaseFixture::describedReport(const QString &lead, std::exception_ptr error)
+{
+    return lead + QStringLiteral("|") +
+           diagnostics::describeException(std::move(error)).message.value_or(QString());
 }
 
 std::unique_ptr<TDataModuleMain> AppDatabaseFixture::connectedDataModule()

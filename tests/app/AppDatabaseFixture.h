@@ -59,9 +59,11 @@ protected:
 
     // Adds the report to reportedErrors.
     void recordReport(const QString &lead, std::exception_ptr error);
+    static QString describedReport(const QString &lead, std::exception_ptr error);
 
     TRecordingMainView view;
     QStringList reportedErrors; // lead text and message of each reported error
+    QStringList loggedErrors;   // likewise of each error only logged
 
 private:
     QTemporaryDir m_programFolder;

@@ -14,6 +14,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/shell/Shell.h"
 #include "tests/app/AppDatabaseFixture.h"
+#include "tests/app/RecordingVoteDialog.h"
 #include "tests/controls/WidgetRendering.h"
 #include "tests/support/JpegStructure.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -61,17 +62,6 @@ public:
 
 private:
     TSession &m_session;
-};
-
-class FakeVoteDialog : public IVoteDialog
-{
-public:
-    int fiShowVote(TVoteMode mode) override
-    {
-        modes << mode;
-        return 2;
-    }
-    QList<TVoteMode> modes;
 };
 
 QByteArray jpegOf(const QColor &color, const QString &text)
@@ -240,7 +230,7 @@ protected:
 
     TSession session;
     TKarteView karteView{session};
-    FakeVoteDialog votes;
+    TRecordingVoteDialog votes;
     std::unique_ptr<TDataModuleMain> dm;
     std::unique_ptr<TOrderListCommands> commands;
     std::unique_ptr<TPageKarte> page;

@@ -3,6 +3,7 @@
 #include "app/core/VoteDialog.h"
 #include "platform/forms/DBGrid.h"
 #include "tests/app/AppDatabaseFixture.h"
+#include "tests/app/RecordingVoteDialog.h"
 #include "tests/controls/WidgetRendering.h"
 
 #include <QAction>
@@ -19,17 +20,6 @@ QString outputFile(const QString &name)
     QDir().mkpath(QStringLiteral(ZMB_TEST_OUTPUT_DIR));
     return QStringLiteral(ZMB_TEST_OUTPUT_DIR "/") + name;
 }
-
-class TRecordingVoteDialog : public IVoteDialog
-{
-public:
-    int fiShowVote(TVoteMode mode) override
-    {
-        modes << mode;
-        return 2;
-    }
-    QList<TVoteMode> modes;
-};
 
 } // namespace
 

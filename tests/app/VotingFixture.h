@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/VoteDialog.h"
 #include "tests/app/AppDatabaseFixture.h"
+#include "tests/app/RecordingVoteDialog.h"
 
 #include <QDate>
 #include <QList>
@@ -111,17 +111,4 @@ private:
         params.add(QStringLiteral("Gericht")).setInteger(gerichtID);
         return params;
     }
-};
-
-// Records the modes the vote dialog was opened in and answers with a fixed modal result.
-class TRecordingVoteDialog : public IVoteDialog
-{
-public:
-    int fiShowVote(TVoteMode mode) override
-    {
-        modes << mode;
-        return 2;
-    }
-
-    QList<TVoteMode> modes;
 };

@@ -484,6 +484,59 @@ TEST_F(VotingTest, AWriteRefusedForAMissingUserGoesToTheErrorReportInGerman)
     EXPECT_TRUE(dm->ClientDataSetVote.isActive());
 }
 
+// Fault: each write closed the order list (or the favourites) before its statement and opened
+// it again only when the statement went through, so a refused write left the list empty and
+// every later refresh failed on the closed list.
+TEST_F(VotingTest, AWriteTheServerRefusesLeavesTheListsShowingWhatTheyShowed)
+{
+    const struct
+    {
+        const char *name;
+        const char *refused; // the statement the trigger refuses
+        int daysAgo;         // of the votes listed
+        std::function<void(TDataModuleMain &)> write;
+    } cases[] = {
+        {"delete", "BEFORE DELETE ON vote", 0, [](TDataModuleMain &dm) { dm.pVotedelete(); }},
+        {"empty", "BEFORE DELETE ON vote", 0, [](TDataModuleMain &dm) { dm.pListeleeren(); }},
+        {"empty yesterday's", "BEFORE DELETE ON vote", 1,
+         [](TDataModuleMain &dm) { dm.pAlteVotesLoeschen(); }},
+        {"mark as printed", "BEFORE UPDATE ON vote", 0,
+         [](TDataModuleMain &dm) {
+             dm.pDruckUpdate(TDataModuleMain::fGedruckteVotes(dm.ClientDataSetVote));
+         }},
+        {"change", "BEFORE UPDATE ON vote", 0,
+         [this](TDataModuleMain &dm) {
+             dm.pVoteUpdate("ABC", "alt", "neu", pizza, dm.fiVoteID(), 3);
+         }},
+        {"vote", "BEFORE INSERT ON vote", 0,
+         [this](TDataModuleMain &dm) { dm.pVoten("ABC", "", pasta, 1); }},
+        {"star", "BEFORE UPDATE ON favoriten", 0,
+         [](TDataModuleMain &dm) { dm.pFavoritsetzen(false, false); }},
+    };
+    addFavourite("ABC", pizza, 3, 0);
+    auto dm = openedDataModule("ABC");
+    ASSERT_TRUE(dm->ClientDataSetAnbieter.locate("NAME", {QStringLiteral("Pizzeria")}));
+    ASSERT_TRUE(dm->ClientDataSetGerichte.locate("ID", {db::Value(qint64(pizza))}));
+    ASSERT_EQ(dm->ClientDataSetFav.recordCount(), 1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        otherWorkstation().exec("DELETE FROM vote");
+        addVote("ABC", pizza, 2, "alt", c.daysAgo);
+        addVote("XYZ", pizza, 1, "", c.daysAgo);
+        dm->pVoteNeuLaden();
+        execAdmin(QStringLiteral("CREATE TRIGGER refuse %1 FOR EACH ROW SIGNAL SQLSTATE '45000' "
+                                 "SET MESSAGE_TEXT = 'refused'")
+                      .arg(QString::fromLatin1(c.refused)));
+        EXPECT_THROW(c.write(*dm), db::DatabaseError);
+        execAdmin(QStringLiteral("DROP TRIGGER refuse"));
+        EXPECT_EQ(votes().size(), 2);
+        EXPECT_TRUE(dm->ClientDataSetVote.isActive());
+        EXPECT_EQ(dm->ClientDataSetVote.recordCount(), 2);
+        EXPECT_TRUE(dm->ClientDataSetFav.isActive());
+        EXPECT_EQ(dm->ClientDataSetFav.recordCount(), 1);
+    }
+}
+
 TEST_F(VotingTest, RemarksAreStoredAndShownExactly)
 {
     auto dm = openedDataModule("ABC");

@@ -9,6 +9,7 @@
 #include "tests/support/MarkClick.h"
 #include "tests/support/ModalWindowAnswer.h"
 #include "tests/support/ProgramLoop.h"
+#include "tests/support/WindowClick.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -44,17 +45,17 @@ protected:
         openWindow(std::move(dataModule), kuerzel);
     }
 
-    // Enter on another user's vote in the list, as a person repeats it.
+    // Enter on another user's vote in the list, through the window, as a person repeats it.
     void repeatVoteOf(const QString &kuerzel)
     {
         forms::DBGrid &grid = window->PageVote().DBGridVote();
         ASSERT_TRUE(dm->ClientDataSetVote.locate(QStringLiteral("Kuerzel"), {kuerzel}));
         grid.setFocus();
-        QTest::keyClick(&grid, Qt::Key_Return);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
     }
 
     // On the menu page: Enter on the provider list opens the vote dialog for the current dish,
-    // and the person clicks "Voten".
+    // and the person clicks "Voten", both through the window system.
     void voteThroughTheDialog()
     {
         auto *providers =
@@ -62,10 +63,9 @@ protected:
         ASSERT_NE(providers, nullptr);
         providers->setFocus();
         answerModalWindow<TFormVote>(
-            [&] { QTest::keyClick(providers, Qt::Key_Return); },
+            [&] { QTest::keyClick(window->windowHandle(), Qt::Key_Return); },
             [](TFormVote &dialog) {
-                QTest::mouseClick(dialog.findChild<QWidget *>(QStringLiteral("ButtonVoten")),
-                                  Qt::LeftButton);
+                clickThroughTheWindow(dialog.findChild<QWidget *>(QStringLiteral("ButtonVoten")));
             });
     }
 

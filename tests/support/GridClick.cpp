@@ -1,7 +1,8 @@
 #include "tests/support/GridClick.h"
 
+#include "tests/support/WindowClick.h"
+
 #include <QAbstractItemView>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -11,5 +12,5 @@ void clickRowShowing(QAbstractItemView *view, const QString &text)
     const QModelIndexList found = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole,
                                                        text, 1, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << text.toStdString();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.at(0)).center());
+    clickThroughTheWindow(view->viewport(), view->visualRect(found.at(0)).center());
 }

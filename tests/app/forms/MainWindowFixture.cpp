@@ -1,11 +1,16 @@
 #include "tests/app/forms/MainWindowFixture.h"
 
 #include "app/forms/PageVote.h"
+#include "base/ClipperSQL.h"
+#include "base/ErrorBoxDlg.h"
 #include "controls/KolmButton.h"
 #include "platform/db/Param.h"
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/PageControl.h"
+#include "tests/support/ModalWindowAnswer.h"
+#include "tests/support/OverrideCursor.h"
 #include "tests/support/TabClick.h"
+#include "tests/support/WindowClick.h"
 
 #include <QDir>
 #include <QTest>
@@ -14,6 +19,8 @@
 
 void MainWindowFixture::TearDown()
 {
+    QDir::setCurrent(m_previousFolder);
+    TErrorBoxDialog::RsErrorMessage.clear();
     window.reset();
     dm.reset();
     AppDatabaseFixture::TearDown();
@@ -50,9 +57,38 @@ void MainWindowFixture::letThePrintClickFail()
     });
 }
 
+void MainWindowFixture::reportInTheRealWindow()
+{
+    ASSERT_TRUE(m_logFolder.isValid());
+    QDir::setCurrent(m_logFolder.path());
+    dm->setErrorReporter([this](const QString &lead, std::exception_ptr error) {
+        recordReport(lead, error);
+        S_ErrorBoxSQL(lead, std::move(error), true);
+    });
+}
+
+MainWindowFixture::ReportSeen
+MainWindowFixture::answerTheReport(const std::function<void()> &opening,
+                                   const std::function<void()> &meanwhile)
+{
+    ReportSeen seen;
+    answerModalWindow<TErrorBoxDialog>(
+        opening,
+        [&](TErrorBoxDialog &report) {
+            seen = {report.ReportAsText(), overrideCursorShape()};
+            if (meanwhile)
+                meanwhile();
+            QTest::mouseClick(report.findChild<QWidget *>(QStringLiteral("OkBtn")), Qt::LeftButton);
+        },
+        [](TErrorBoxDialog &report) {
+            return report.ReportAsText().contains(QLatin1String("List of loaded modules:"));
+        });
+    return seen;
+}
+
 void MainWindowFixture::clickPrint()
 {
-    QTest::mouseClick(&window->PageVote().JvBitBtnPrint(), Qt::LeftButton);
+    clickThroughTheWindow(&window->PageVote().JvBitBtnPrint());
 }
 
 int MainWindowFixture::addVote(const QString &kuerzel, int gerichtID, int anzahl, bool bestellt,

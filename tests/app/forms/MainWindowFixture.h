@@ -4,9 +4,12 @@
 #include "platform/db/DatabaseError.h"
 #include "tests/app/AppDatabaseFixture.h"
 
+#include <QDir>
 #include <QImage>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,10 +40,27 @@ protected:
     void letThePrintClickFail();
     void clickPrint();
 
+    // From here on the data module's reports show in the real report window as well, as in the
+    // program; the window's log goes to a folder of the test's own.
+    void reportInTheRealWindow();
+    struct ReportSeen
+    {
+        QString text;
+        std::optional<Qt::CursorShape> pointer; // while the report waited for the person
+    };
+    // Runs `opening`, which shows the real report window, and answers it with OK as a person
+    // does once its details are built, after `meanwhile` ran while it is open.
+    static ReportSeen answerTheReport(const std::function<void()> &opening,
+                                      const std::function<void()> &meanwhile = {});
+
     // Saves the image as build/test-output/<name>.
     static void saveRendering(const QImage &picture, const QString &name);
 
     std::unique_ptr<TDataModuleMain> dm;
     std::unique_ptr<TFormMain> window;
     std::optional<db::DatabaseError> printClickError;
+
+private:
+    QTemporaryDir m_logFolder;
+    const QString m_previousFolder = QDir::currentPath();
 };

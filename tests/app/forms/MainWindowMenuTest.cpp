@@ -1,5 +1,6 @@
 #include "app/forms/FormMain.h"
 
+#include "app/core/NotReadyNotice.h"
 #include "app/core/VoteDialog.h"
 
 #include "app/forms/FormVote.h"
@@ -18,6 +19,7 @@
 #include "platform/forms/PageControl.h"
 #include "platform/forms/RadioButton.h"
 #include "tests/app/HeldRow.h"
+#include "tests/app/RecordingVoteDialog.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/controls/CalendarTesting.h"
 #include "tests/support/GridClick.h"
@@ -293,14 +295,13 @@ protected:
     {
         QTest::qWait(3 * window->PageKarte().TimerdblKlick.interval());
     }
-    // A click on the dish's tile, once the click pairing of an earlier one is over.
+    // A click on the dish's tile through the window, once the click pairing of an earlier one is
+    // over.
     void clickDish(qint64 gericht)
     {
         waitForTheClickPairing();
-        auto *tiles = child<forms::DBCtrlGrid>("DBCtrlGridGerichte");
-        const int tile = int(shownDishes().indexOf(gericht));
-        ASSERT_GE(tile, 0);
-        QTest::mouseClick(tiles, Qt::LeftButton, {}, tiles->panelRect(tile).center());
+        ASSERT_TRUE(shownDishes().contains(gericht));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, tileInWindow(gericht));
         ASSERT_EQ(currentDish(), gericht);
     }
     // A point of a control in the coordinates of the window, for input through the window
@@ -362,51 +363,41 @@ protected:
                            .toStdString()] = entry->isEnabled() ? "enabled" : "disabled";
         return states;
     }
-    // From here on the data module's reports show in the real report window as well, as in the
-    // program; the window's log goes to a folder of the test's own.
-    void reportInTheRealWindow()
+    // From here on every read of the lists meets a node of a cluster that has lost the others,
+    // while nodeNotReady holds; reads counts them. The refresh is off, so that only what the
+    // test does reads.
+    void readsMeetTheNodeNotReady()
     {
-        ASSERT_TRUE(m_logFolder.isValid());
-        QDir::setCurrent(m_logFolder.path());
-        dm->setErrorReporter([this](const QString &lead, std::exception_ptr error) {
-            recordReport(lead, error);
-            S_ErrorBoxSQL(lead, std::move(error), true);
-        });
+        window->PageVote().pStopRefresh();
+        for (db::ClientDataSet *dataSet :
+             {&dm->ClientDataSetAnbieter, &dm->ClientDataSetGerichte, &dm->ClientDataSetFav,
+              &dm->ClientDataSetNutzer, &dm->ClientDataSetVote})
+            dataSet->beforeGetRecords = [this](db::ClientDataSet &) {
+                ++reads;
+                if (nodeNotReady)
+                    throw notReady;
+            };
+        nodeNotReady = true;
     }
-    void TearDown() override
+    // A point of a tile in the coordinates of the window.
+    QPoint tileInWindow(qint64 gericht)
     {
-        QDir::setCurrent(m_previousFolder);
-        TErrorBoxDialog::RsErrorMessage.clear();
-        MainWindowFixture::TearDown();
-    }
-    struct ReportSeen
-    {
-        QString text;
-        std::optional<Qt::CursorShape> pointer; // while the report waited for the person
-    };
-    // Runs `opening`, which shows the real report window, and answers it with OK as a person
-    // does once its details are built.
-    static ReportSeen answerTheReport(const std::function<void()> &opening)
-    {
-        ReportSeen seen;
-        answerModalWindow<TErrorBoxDialog>(
-            opening,
-            [&seen](TErrorBoxDialog &report) {
-                seen = {report.ReportAsText(), overrideCursorShape()};
-                QTest::mouseClick(report.findChild<QWidget *>(QStringLiteral("OkBtn")),
-                                  Qt::LeftButton);
-            },
-            [](TErrorBoxDialog &report) {
-                return report.ReportAsText().contains(QLatin1String("List of loaded modules:"));
-            });
-        return seen;
+        auto *tiles = child<forms::DBCtrlGrid>("DBCtrlGridGerichte");
+        return inWindow(tiles, tiles->panelRect(int(shownDishes().indexOf(gericht))).center());
     }
 
     int margherita = 0, salami = 0, tonno = 0;
-
-private:
-    QTemporaryDir m_logFolder;
-    const QString m_previousFolder = QDir::currentPath();
+    const db::DatabaseError notReady{1047, "WSREP has not yet prepared node for application use"};
+    const QString toldToAnAction = TNotReadyNotice::fsMeldung() + u'|' + notReady.message();
+    const QString toldByTheRefresh = TNotReadyNotice::fsMeldungLesen() + u'|' + notReady.message();
+    bool nodeNotReady = false;
+    int reads = 0;
+    // The reports so far and the ones expected, for a readable comparison.
+    std::string told() const { return reportedErrors.join(QStringLiteral(" || ")).toStdString(); }
+    static std::string expected(const QStringList &reports)
+    {
+        return reports.join(QStringLiteral(" || ")).toStdString();
+    }
 };
 
 // Counts the times the dialog opens and leaves it each time with a key, as a person would:
@@ -443,24 +434,13 @@ private:
     std::function<void()> m_meanwhile;
 };
 
-class RecordingVoteDialog : public IVoteDialog
-{
-public:
-    int fiShowVote(TVoteMode mode) override
-    {
-        modes << mode;
-        return 2;
-    }
-    QList<TVoteMode> modes;
-};
-
 } // namespace
 
 // The window hands the page its order-list commands: Enter, a double click on a tile and the
 // tiles' "Voten" open the vote dialog for the current dish.
 TEST_F(MainWindowMenuTest, TheMenuPageVotesThroughTheWindowsVoteDialog)
 {
-    RecordingVoteDialog voteDialog;
+    TRecordingVoteDialog voteDialog;
     window->setVoteDialog(voteDialog);
     auto *tiles = child<forms::DBCtrlGrid>("DBCtrlGridGerichte");
     child("DBGridAnbieter")->setFocus();
@@ -1622,7 +1602,7 @@ TEST_F(MainWindowMenuTest, FavoritenOnTheFirstShownMenuPageIsAsAMouseClickShowsI
 // its place.
 TEST_F(MainWindowMenuTest, TilesEnteredAfterTheirRowWasDeletedSaySoAndTheInputWithThePointerActsNot)
 {
-    RecordingVoteDialog voteDialog;
+    TRecordingVoteDialog voteDialog;
     window->setVoteDialog(voteDialog);
     const int pizzeria = int(dm->iAnbieter_ID);
     const int trattoria = addProvider(QStringLiteral("Trattoria Roma"));
@@ -1820,4 +1800,124 @@ TEST_F(MainWindowMenuTest, ADishAddedWhereTheDishesCouldNotBeReadReadsThemFirst)
     EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join(" || ").toStdString();
     EXPECT_TRUE(window->session().bEdit);
     EXPECT_EQ(dm->ClientDataSetGerichte.state(), db::DataSetState::Insert);
+}
+
+// Every action of the person during an outage gets one answer, however it reaches the program:
+// a click into the tiles, whose press also moves the focus there, which reads; a turn of the
+// wheel that moves to the next dish; a close of the window by the window system or by the
+// program (the notification area's menu, which may come without a press).
+TEST_F(MainWindowMenuTest, EveryActionDuringAnOutageIsToldOnceHoweverItReachesTheProgram)
+{
+    clickProvider(QStringLiteral("Pizzeria Napoli"));
+    ASSERT_EQ(currentDish(), margherita);
+    // The pointer rests over the tiles while the keyboard took the focus away.
+    QWindow *frame = window->windowHandle();
+    QTest::mouseMove(frame, tileInWindow(salami));
+    child("DBGridAnbieter")->setFocus(Qt::TabFocusReason);
+    readsMeetTheNodeNotReady();
+    QTest::mouseClick(frame, Qt::LeftButton, {}, tileInWindow(salami));
+    EXPECT_EQ(currentDish(), salami);
+    EXPECT_EQ(told(), expected(QStringList{toldToAnAction}));
+
+    QWheelEvent wheel(tileInWindow(salami), frame->mapToGlobal(tileInWindow(salami)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(frame, &wheel);
+    EXPECT_EQ(currentDish(), tonno);
+    EXPECT_EQ(told(), expected(QStringList(2, toldToAnAction)));
+
+    const std::pair<const char *, std::function<void()>> closes[] = {
+        {"window system", [frame] { frame->close(); }},
+        {"notification area", [this] { window->findChild<QAction *>("Schliessen")->trigger(); }},
+    };
+    for (const auto &[road, close] : closes) {
+        SCOPED_TRACE(road);
+        const qsizetype before = reportedErrors.size();
+        close();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(told(), expected(QStringList(before + 1, toldToAnAction)));
+    }
+    nodeNotReady = false;
+}
+
+// The focus that the pointer brings, passing over the lists, reads without an action of the
+// person: the outage is told as the refresh tells it, once, and not after an action was told.
+TEST_F(MainWindowMenuTest, ThePointerPassingOverTheListsIsToldTheOutageAsTheRefreshTellsIt)
+{
+    clickProvider(QStringLiteral("Pizzeria Napoli"));
+    readsMeetTheNodeNotReady();
+    QWindow *frame = window->windowHandle();
+    auto *providers = child<QAbstractItemView>("DBGridAnbieter");
+    const auto passOver = [&] {
+        for (int pass = 0; pass < 2; ++pass) {
+            QTest::mouseMove(frame, tileInWindow(tonno));
+            ASSERT_TRUE(child("DBCtrlGridGerichte")->hasFocus());
+            QTest::mouseMove(frame, inWindow(providers->viewport(), QPoint(5, 5)));
+            ASSERT_TRUE(providers->hasFocus());
+        }
+    };
+    passOver();
+    EXPECT_EQ(told(), expected(QStringList{toldByTheRefresh}));
+
+    // A new outage, told to a click into the tiles: the pointer passing is told nothing more.
+    QTest::mouseMove(frame, tileInWindow(salami));
+    providers->setFocus(Qt::TabFocusReason);
+    window->PageVote().pRestartRefresh();
+    window->PageVote().pStopRefresh();
+    reportedErrors.clear();
+    QTest::mouseClick(frame, Qt::LeftButton, {}, tileInWindow(salami));
+    passOver();
+    EXPECT_EQ(told(), expected(QStringList{toldToAnAction}));
+    nodeNotReady = false;
+}
+
+// Closing the report of an action gives the focus back to the control it came from; that sets
+// nothing off, neither a read nor a report. Fault: on a cluster that had lost two nodes, the
+// details read again as the focus came back, and each click on the report's OK brought a new
+// one.
+TEST_F(MainWindowMenuTest, ClosingTheReportOfAnActionSetsNothingOff)
+{
+    readsMeetTheNodeNotReady();
+    reportInTheRealWindow();
+    const ReportSeen report =
+        answerTheReport([this] { clickThroughTheWindow("DBEditAnbieterName"); });
+    EXPECT_TRUE(report.text.startsWith(QStringLiteral("Der Datenbankserver ist im Moment nicht")))
+        << report.text.toStdString();
+    const int before = reads;
+    // A report that the focus coming back opened would wait for the person: fail and close it.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget *opened = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "the focus coming back opened " << opened->metaObject()->className();
+            opened->close();
+        }
+    });
+    guard.start(1000);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::focusWidget(), child("DBEditAnbieterName"));
+    EXPECT_EQ(reads, before);
+    EXPECT_EQ(told(), expected(QStringList{toldToAnAction}));
+    nodeNotReady = false;
+}
+
+// A click on the provider whose dishes could not be read reads them again; a click that picks
+// a provider reads its dishes once.
+TEST_F(MainWindowMenuTest, AClickOnTheProviderWhoseDishesCouldNotBeReadReadsThemAgain)
+{
+    clickProvider(QStringLiteral("Lieferdienst"));
+    execAdmin(QStringLiteral("RENAME TABLE gerichte TO gerichte_weg"));
+    reportedErrors.clear();
+    clickProvider(QStringLiteral("Pizzeria Napoli"));
+    EXPECT_EQ(reportedErrors.size(), 1) << reportedErrors.join(" || ").toStdString();
+    ASSERT_FALSE(dm->ClientDataSetGerichte.isActive());
+    clickProvider(QStringLiteral("Pizzeria Napoli"));
+    EXPECT_EQ(reportedErrors.size(), 2) << reportedErrors.join(" || ").toStdString();
+
+    execAdmin(QStringLiteral("RENAME TABLE gerichte_weg TO gerichte"));
+    reportedErrors.clear();
+    clickProvider(QStringLiteral("Pizzeria Napoli"));
+    EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join(" || ").toStdString();
+    EXPECT_EQ(shownDishes(), (QList<qint64>{margherita, salami, tonno}));
 }

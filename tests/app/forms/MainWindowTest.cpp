@@ -1,5 +1,6 @@
 #include "app/forms/FormMain.h"
 
+#include "app/core/NotReadyNotice.h"
 #include "app/core/VoteDialog.h"
 
 #include "app/forms/PageEinstellungen.h"
@@ -14,12 +15,15 @@
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/PageControl.h"
+#include "platform/forms/StringGrid.h"
 #include "platform/forms/TrayIcon.h"
+#include "tests/app/RecordingVoteDialog.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/controls/WidgetRendering.h"
 #include "tests/support/MarkClick.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ProgramLoop.h"
+#include "tests/support/WindowClick.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -40,6 +44,28 @@ namespace {
 class MainWindowTest : public MainWindowFixture
 {
 protected:
+    // Logged in as ABC, whose refresh reads the list every second; each read counts in
+    // listReads and meets listReadError while there is one.
+    TFormMain &loggedInWithARefreshEverySecond()
+    {
+        addUser("ABC");
+        otherWorkstation().exec("UPDATE nutzer SET Intervall = 1 WHERE Kuerzel = 'ABC'");
+        TFormMain &formMain = loggedInMainWindow("abc");
+        dm->ClientDataSetVote.beforeRefresh = [this](db::ClientDataSet &) {
+            ++listReads;
+            if (listReadError)
+                throw *listReadError;
+        };
+        return formMain;
+    }
+    void waitForAListRead()
+    {
+        const int before = listReads;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listReads > before; }, 5000)) << "no tick";
+    }
+    std::optional<db::DatabaseError> listReadError;
+    int listReads = 0;
+
     void TearDown() override
     {
         forms::TrayIcon::setAvailabilityCheck({});
@@ -220,20 +246,8 @@ TEST_F(MainWindowTest, OtherExceptionsNameTheirClassAndSender)
 // refresh on anew, the refresh tells again.
 TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefresh)
 {
-    addUser("ABC");
-    otherWorkstation().exec("UPDATE nutzer SET Intervall = 1 WHERE Kuerzel = 'ABC'");
-    TFormMain &formMain = loggedInMainWindow("abc");
-    std::optional<db::DatabaseError> readError;
-    int reads = 0;
-    dm->ClientDataSetVote.beforeRefresh = [&](db::ClientDataSet &) {
-        ++reads;
-        if (readError)
-            throw *readError;
-    };
-    const auto tick = [&] {
-        const int before = reads;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reads > before; }, 5000)) << "no tick";
-    };
+    TFormMain &formMain = loggedInWithARefreshEverySecond();
+    const auto tick = [this] { waitForAListRead(); };
     letThePrintClickFail();
     auto *refresh = formMain.PageVote().findChild<QAbstractButton *>("DBCheckBoxIntervall");
     ASSERT_NE(refresh, nullptr);
@@ -248,7 +262,7 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
                                    "gelesen oder gespeichert werden.|" +
                                    notReady.message();
 
-    readError = notReady;
+    listReadError = notReady;
     tick();
     ASSERT_EQ(reportedErrors, QStringList{toldByTheRefresh});
     tick();
@@ -258,18 +272,22 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
     tick();
     EXPECT_EQ(reportedErrors, (QStringList{toldByTheRefresh, toldToAnAction, toldToAnAction}));
 
-    readError = held;
+    listReadError = held;
     tick();
     printClickError = held;
     clickPrint();
+    tick();
     ASSERT_EQ(reportedErrors.size(), 6);
     EXPECT_EQ(reportedErrors[3], "[DatabaseError in TimerAktualisierung ]|" + held.message());
     EXPECT_EQ(reportedErrors[4], "[DatabaseError in FormMain ]|" + held.message());
     EXPECT_EQ(reportedErrors[5], "[DatabaseError in JvBitBtnPrint ]|" + held.message());
+    // The refresh's read failing again for the reason told is only logged.
+    EXPECT_EQ(loggedErrors,
+              QStringList{"[DatabaseError in TimerAktualisierung ]|" + held.message()});
 
-    readError.reset();
+    listReadError.reset();
     tick();
-    readError = notReady;
+    listReadError = notReady;
     tick();
     ASSERT_EQ(reportedErrors.size(), 7);
     EXPECT_EQ(reportedErrors[6], toldByTheRefresh);
@@ -284,6 +302,71 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
     ASSERT_EQ(reportedErrors.size(), 8);
     EXPECT_EQ(reportedErrors[7], toldByTheRefresh);
     EXPECT_TRUE(formMain.PageVote().TimerAktualisierung().isActive());
+}
+
+// Fault: the refused deletion left the order list closed; every refresh after it reported
+// "Diese Operation kann bei einer geschlossenen Datenmenge nicht ausgeführt werden.", also once
+// the server took deletions again (main-window-vote-after-a-refused-deletion.png).
+TEST_F(MainWindowTest, ADeletionTheServerRefusesIsToldOnceAndTheListStaysWithTheRefresh)
+{
+    arrangeVotesOfSeveralUsers();
+    otherWorkstation().exec("UPDATE nutzer SET Intervall = 1 WHERE Kuerzel = 'ABC'");
+    TFormMain &formMain = loggedInMainWindow("abc");
+    TRecordingVoteDialog voteDialog;
+    formMain.setVoteDialog(voteDialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&formMain));
+    int ticks = 0;
+    QObject::connect(&formMain.PageVote().TimerAktualisierung(), &QTimer::timeout,
+                     [&] { ++ticks; });
+    const auto waitForTicks = [&](int count) {
+        const int until = ticks + count;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= until; }, 5000 * count));
+    };
+    forms::DBGrid &orders = formMain.PageVote().DBGridVote();
+    clickThroughTheWindow(orders.viewport(), orders.cellRect(0, 0).center());
+    ASSERT_EQ(QApplication::focusWidget(), &orders);
+    ASSERT_EQ(dm->fsVoteKuerzel(), "ABC");
+    execAdmin(QStringLiteral("CREATE TRIGGER zmb_test_refuse BEFORE DELETE ON vote FOR EACH ROW "
+                             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Gesperrt'"));
+    QTest::keyClick(formMain.windowHandle(), Qt::Key_Delete);
+    waitForTicks(2);
+    execAdmin(QStringLiteral("DROP TRIGGER zmb_test_refuse"));
+    waitForTicks(1);
+    ASSERT_EQ(reportedErrors.size(), 1) << reportedErrors.join('\n').toStdString();
+    EXPECT_TRUE(reportedErrors[0].endsWith("|Gesperrt")) << reportedErrors[0].toStdString();
+    EXPECT_EQ(orders.model()->rowCount(), 4);
+    EXPECT_EQ(formMain.PageVote().StringGridAbrechnung().RowCount(), 5);
+    saveRendering(formMain.grab().toImage(),
+                  QStringLiteral("main-window-vote-after-a-refused-deletion.png"));
+}
+
+// The refresh keeps ticking while the person reads a report: it must not put a report of its
+// own on top, which the report window's own loop could only show as a plain box with the
+// server's line, nor take its one notice of the outage with it. Its German notice comes once the
+// report is closed.
+TEST_F(MainWindowTest, TheRefreshWaitsWhileAReportIsOpenAndTellsTheOutageAfterIt)
+{
+    TFormMain &formMain = loggedInWithARefreshEverySecond();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&formMain));
+    const db::DatabaseError notReady(1047, "WSREP has not yet prepared node for application use");
+    printClickError = notReady;
+    letThePrintClickFail();
+    reportInTheRealWindow();
+    answerTheReport([this] { clickPrint(); },
+                    [&] {
+                        listReadError = notReady;
+                        const int before = listReads;
+                        QTest::qWait(2500);
+                        EXPECT_EQ(listReads, before)
+                            << "the refresh read while the report was open";
+                    });
+    ASSERT_EQ(reportedErrors.size(), 1);
+    const ReportSeen refresh = answerTheReport([this] { waitForAListRead(); });
+    EXPECT_TRUE(refresh.text.startsWith(TNotReadyNotice::fsMeldungLesen().replace('\n', "\r\n")))
+        << refresh.text.toStdString();
+    waitForAListRead();
+    waitForAListRead();
+    EXPECT_EQ(reportedErrors.size(), 2);
 }
 
 TEST_F(MainWindowTest, SameNewShortNameOnTwoWorkstationsReadsTheFirstRow)
@@ -530,28 +613,13 @@ TEST_F(MainWindowTest, ADescriptionWithLineBreaksShowsOnOneLine)
 
 } // namespace
 
-namespace {
-
-class RecordingVoteDialog : public IVoteDialog
-{
-public:
-    int fiShowVote(TVoteMode mode) override
-    {
-        modes << mode;
-        return 2;
-    }
-    QList<TVoteMode> modes;
-};
-
-} // namespace
-
 TEST_F(MainWindowTest, TheOrderListAndTheStatisticsOpenTheVoteDialog)
 {
     const int dish = addDish(addProvider("Pizzeria Napoli"), "Margherita", "6.50");
     addVote("ABC", dish, 2);
     addFavourite("ABC", dish, 2, 0);
     TFormMain &formMain = loggedInMainWindow("abc");
-    RecordingVoteDialog voteDialog;
+    TRecordingVoteDialog voteDialog;
     formMain.setVoteDialog(voteDialog);
 
     emit formMain.PageVote().DBGridVoteDblClick(); // an own vote: change it
