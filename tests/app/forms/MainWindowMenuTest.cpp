@@ -39,6 +39,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSessionManager>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -1804,8 +1805,8 @@ TEST_F(MainWindowMenuTest, ADishAddedWhereTheDishesCouldNotBeReadReadsThemFirst)
 
 // Every action of the person during an outage gets one answer, however it reaches the program:
 // a click into the tiles, whose press also moves the focus there, which reads; a turn of the
-// wheel that moves to the next dish; a close of the window by the window system or by the
-// program (the notification area's menu, which may come without a press).
+// wheel that moves to the next dish; a close of the window by the window system, by the program
+// (the notification area's menu, which may come without a press) or by the session's end.
 TEST_F(MainWindowMenuTest, EveryActionDuringAnOutageIsToldOnceHoweverItReachesTheProgram)
 {
     clickProvider(QStringLiteral("Pizzeria Napoli"));
@@ -1825,9 +1826,12 @@ TEST_F(MainWindowMenuTest, EveryActionDuringAnOutageIsToldOnceHoweverItReachesTh
     EXPECT_EQ(currentDish(), tonno);
     EXPECT_EQ(told(), expected(QStringList(2, toldToAnAction)));
 
+    QSessionManager *sessionManager = qApp->findChild<QSessionManager *>();
+    ASSERT_NE(sessionManager, nullptr);
     const std::pair<const char *, std::function<void()>> closes[] = {
         {"window system", [frame] { frame->close(); }},
         {"notification area", [this] { window->findChild<QAction *>("Schliessen")->trigger(); }},
+        {"session end", [sessionManager] { emit qApp->commitDataRequest(*sessionManager); }},
     };
     for (const auto &[road, close] : closes) {
         SCOPED_TRACE(road);
