@@ -310,8 +310,12 @@ void TPageKarte::connectTiles()
 
 void TPageKarte::pFocusUnterDemZeiger(QWidget *control)
 {
-    // The pointer only passed by: what the focus reads is no action of the person.
-    m_session.nichtBereit.pNebenbei(m_dm, [control] { control->setFocus(Qt::MouseFocusReason); });
+    // The pointer only passed by: what the focus reads is no action of the person. Also called
+    // from the event filter, which no handler of the program guards.
+    forms::guarded(control, [this, control] {
+        m_session.nichtBereit.pNebenbei(m_dm,
+                                        [control] { control->setFocus(Qt::MouseFocusReason); });
+    });
 }
 
 bool TPageKarte::eventFilter(QObject *watched, QEvent *event)
