@@ -1,10 +1,13 @@
 #include "platform/forms/PersonInput.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWindow>
+
+#include <algorithm>
+#include <utility>
 
 namespace forms {
 
@@ -26,21 +29,32 @@ public:
     {
         ++m_actions;
         m_arrival = FocusArrival::WithinTheWindow;
+        m_giveBackPending = false;
     }
     FocusArrival arrival() const { return m_arrival; }
 
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn) {
             focusCame(*receiver, static_cast<QFocusEvent &>(*event));
-        else if (receiver->isWindowType() &&
-                 isAction(static_cast<QWindow &>(*receiver), event->type()))
-            count();
+        } else if (receiver->isWindowType()) {
+            auto &window = static_cast<QWindow &>(*receiver);
+            if (isAction(window, event->type()))
+                count();
+            else if (event->type() == QEvent::Hide && window.modality() != Qt::NonModal)
+                m_giveBackPending = isGivenBackTo(window);
+        }
         return false;
     }
 
 private:
+    // Tool tips and popups come and go by themselves or with the action that ends them.
+    static bool isPersonsWindow(const QWindow &window)
+    {
+        return window.type() != Qt::ToolTip && window.type() != Qt::Popup;
+    }
+
     static bool isAction(const QWindow &window, QEvent::Type type)
     {
         switch (type) {
@@ -52,10 +66,22 @@ private:
             return true;
         case QEvent::Close:
             // A modal box closes as the answer to what opened it.
-            return window.modality() == Qt::NonModal;
+            return window.modality() == Qt::NonModal && isPersonsWindow(window);
         default:
             return false;
         }
+    }
+
+    // Whether the closing box hands the focus straight back: another window of the program
+    // stands open to take it. A window minimised or hidden meanwhile gets it only when the
+    // person brings it back, which is the window's coming, not a box's answer.
+    static bool isGivenBackTo(const QWindow &closingBox)
+    {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        return std::any_of(windows.begin(), windows.end(), [&](const QWindow *window) {
+            return window != &closingBox && window->isVisible() && isPersonsWindow(*window) &&
+                   !(window->windowStates() & Qt::WindowMinimized);
+        });
     }
 
     // A window's focus comes before its control's: the control's tells how the focus moved
@@ -67,20 +93,15 @@ private:
                 m_arrival = FocusArrival::WithinTheWindow;
             return;
         }
-        auto &window = static_cast<QWindow &>(receiver);
         if (event.reason() == Qt::ActiveWindowFocusReason)
-            m_arrival = m_focusWindowModal && !(m_focusWindow && m_focusWindow->isVisible())
-                            ? FocusArrival::GivenBack
-                            : FocusArrival::WithTheWindow;
-        m_focusWindow = &window;
-        m_focusWindowModal = window.modality() != Qt::NonModal;
+            m_arrival = std::exchange(m_giveBackPending, false) ? FocusArrival::GivenBack
+                                                                : FocusArrival::WithTheWindow;
     }
 
     quint64 m_actions = 0;
     FocusArrival m_arrival = FocusArrival::WithinTheWindow;
-    // The window that got the focus last, and whether it was modal: it may be gone by now.
-    QPointer<QWindow> m_focusWindow;
-    bool m_focusWindowModal = false;
+    // A modal window closed and hands the focus back with the next window activated.
+    bool m_giveBackPending = false;
 };
 
 InputWatcher &watcher()

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindow>
@@ -119,6 +120,18 @@ TEST_F(PersonInputTest, KeysTheWheelAndClosingTheWindowAreActionsClosingABoxIsNo
     EXPECT_EQ(forms::personInput(), before);
 }
 
+// A tool tip goes away by itself, when its time is up: no action of the person.
+TEST_F(PersonInputTest, AToolTipGoingAwayIsNoAction)
+{
+    QToolTip::showText(window.mapToGlobal(QPoint(5, 5)), QStringLiteral("Hinweis"), &first);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+    const quint64 before = forms::personInput();
+    QToolTip::hideText();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(forms::personInput(), before);
+}
+
 // The focus that comes back when a modal box of the program closes is given back; the focus that
 // comes with the window from another one, and the focus that moves within the window, are not.
 TEST_F(PersonInputTest, TheFocusABoxGivesBackIsToldFromTheFocusThatComesWithTheWindow)
@@ -140,4 +153,26 @@ TEST_F(PersonInputTest, TheFocusABoxGivesBackIsToldFromTheFocusThatComesWithTheW
 
     clickThroughTheWindow(&second);
     EXPECT_EQ(focusWatch.arrival, FocusArrival::WithinTheWindow);
+}
+
+// A box answered while the window was minimised or hidden gives it nothing back: the window gets
+// the focus when the person brings it back, as a window coming from elsewhere does.
+TEST_F(PersonInputTest, AWindowBroughtBackAfterABoxWasAnsweredComesWithItsFocus)
+{
+    const std::pair<const char *, std::function<void()>> aways[] = {
+        {"minimised", [this] { window.showMinimized(); }},
+        {"hidden", [this] { window.hide(); }},
+    };
+    for (const auto &[name, away] : aways) {
+        SCOPED_TRACE(name);
+        first.setFocus();
+        away();
+        QDialog box(&window);
+        answerModalWindow<QDialog>([&] { box.exec(); }, [](QDialog &open) { open.accept(); });
+        focusWatch.arrival = FocusArrival::GivenBack;
+        window.showNormal();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(focusWatch.arrival, FocusArrival::WithTheWindow);
+    }
 }
