@@ -116,6 +116,10 @@ public:
     // of the two another workstation deleted (the provider before its dish), else Keiner; a
     // dish that only left the favourites is not deleted.
     TFehlenderBezug fSpeisekarteNeuLesen();
+    // Outside edit mode: reads again what a read that failed left unread on the menu, the current
+    // provider's dishes with its details or the current dish's favourite row; nothing when all
+    // is read.
+    void pUngelesenesLesen();
     // Whether the provider details show the current dish's provider columns: while the list
     // has dishes and no edit runs. Otherwise they show the provider row.
     bool fbAnbieterDetailsAufGerichte() const;
@@ -179,10 +183,9 @@ public:
         int iIntervall = 0;
         bool bAktualisierung = false;
     };
-    // Writes window size and refresh settings into the user's row; the user dataset's
-    // unapplied edits are dropped. The dataset is open again afterwards, also when the write
-    // fails (its error goes on to the caller); it then holds the refresh settings written, for
-    // the next close. A main connection that cannot be opened raises EOleException.
+    // Writes window size and refresh settings into the user's row. The user dataset stays open
+    // and as it was, also when the write fails (its error goes on to the caller). A main
+    // connection that cannot be opened raises EOleException.
     void pAnwendungschliessen(const TNutzerFenster &fenster);
     // Reopens the program's data on the database sDatabase of the server that
     // KolmSQLConnectionNew is set to, with the user's row there (made when missing); the
@@ -362,8 +365,6 @@ private:
     void pNutzerFensterSchreiben(const TNutzerFenster &fenster);
     // Opens the main connection when it is closed; raises EOleException when it cannot.
     void pDatenbankErreichen();
-    // Puts the refresh settings into the user's row, unapplied, as the person left them.
-    void pAktualisierungBehalten(const TNutzerFenster &fenster);
     // DMMainDishQuery.cpp
     void pEnableDishControls(bool bEnabled);
     void pBindAnbieterDetails();

@@ -168,6 +168,17 @@ TFehlenderBezug TDataModuleMain::fSpeisekarteNeuLesen()
     return bGeloescht ? TFehlenderBezug::Gericht : TFehlenderBezug::Keiner;
 }
 
+void TDataModuleMain::pUngelesenesLesen()
+{
+    // Outside edit mode only a failed read leaves these closed.
+    if (m_view->fbEditMode() || !ClientDataSetAnbieter.isActive())
+        return;
+    if (!ClientDataSetGerichte.isActive())
+        ClientDataSetAnbieterAfterScroll();
+    else if (!ClientDataSetFav.isActive())
+        pGerichtselect();
+}
+
 void TDataModuleMain::ClientDataSetAnbieterAfterScroll()
 {
     // A provider being added stands past the end of the list: it has no dishes to select yet.
@@ -223,8 +234,8 @@ void TDataModuleMain::ClientDataSetAnbieterAfterEdit()
 
 void TDataModuleMain::ClientDataSetAnbieterAfterPost()
 {
-    ClientDataSetGerichte.close();
-    ClientDataSetGerichte.open();
+    // Read in place: a read that fails leaves the dishes showing.
+    pNeuLesen(ClientDataSetGerichte);
 }
 
 void TDataModuleMain::ClientDataSetGerichteBeforeEdit()

@@ -230,6 +230,16 @@ TKaskade gerichtKaskade(TDataModuleMain &dm, int iID)
         QStringLiteral("Das Gericht wurde nicht gelöscht.")};
 }
 
+// After a cascade the list is read anew, on the row that was to go when it is still there, else
+// on its first row. It stays open through the cascade: a read that fails leaves it showing what
+// it showed.
+void zurueckZurZeile(db::ClientDataSet &dataSet, int iID, const TLoeschung &loeschung)
+{
+    TDataModuleMain::pNeuLesen(dataSet);
+    if (loeschung.bGeloescht || !dataSet.locate(QStringLiteral("ID"), {db::Value(qint64(iID))}))
+        dataSet.first();
+}
+
 void listenNeuLesen(TDataModuleMain &dm)
 {
     if (dm.ClientDataSetVote.isActive())
@@ -252,15 +262,10 @@ void TDataModuleMain::pAnbieterdelete()
                   anbieterLoeschen))
         return;
     const TKaskade kaskade = anbieterKaskade(*this, iID);
-    ClientDataSetAnbieter.close();
-    ClientDataSetGerichte.close();
     const TLoeschung loeschung = loeschen(*this, kaskade);
-    ClientDataSetAnbieter.open();
-    ClientDataSetAnbieter.refresh();
-    if (!loeschung.bGeloescht)
-        ClientDataSetAnbieter.locate(QStringLiteral("ID"), {db::Value(qint64(iID))});
+    // Moving to it reads the dishes of the provider the list shows then.
+    zurueckZurZeile(ClientDataSetAnbieter, iID, loeschung);
     listenNeuLesen(*this);
-    ClientDataSetGerichte.open();
     nichtGeloeschtMelden(*this, kaskade, loeschung);
 }
 
@@ -301,11 +306,8 @@ void TDataModuleMain::pGerichtdelete()
                   QStringLiteral("Gericht Löschen")))
         return;
     const TKaskade kaskade = gerichtKaskade(*this, iID);
-    ClientDataSetGerichte.close();
     const TLoeschung loeschung = loeschen(*this, kaskade);
-    ClientDataSetGerichte.open();
-    if (!loeschung.bGeloescht)
-        ClientDataSetGerichte.locate(QStringLiteral("ID"), {db::Value(qint64(iID))});
+    zurueckZurZeile(ClientDataSetGerichte, iID, loeschung);
     listenNeuLesen(*this);
     nichtGeloeschtMelden(*this, kaskade, loeschung);
 }
@@ -335,14 +337,6 @@ bool gespeichert(TDataModuleMain &dm, db::ClientDataSet &dataSet)
         return false;
     }
     return iAbgelehnt == 0;
-}
-
-void neuLesen(db::ClientDataSet &dataSet)
-{
-    if (dataSet.isActive())
-        dataSet.refresh();
-    else
-        dataSet.open();
 }
 
 // The ID the server gave the row this connection inserted last.
@@ -375,8 +369,8 @@ bool TDataModuleMain::fbAnbieterSpeichern(const QString &sName)
 {
     if (!gespeichert(*this, ClientDataSetAnbieter))
         return false;
-    neuLesen(ClientDataSetGerichte);
-    neuLesen(ClientDataSetAnbieter);
+    pNeuLesen(ClientDataSetGerichte);
+    pNeuLesen(ClientDataSetAnbieter);
     m_view->pEditfertig();
     if (!ClientDataSetAnbieter.locate(QStringLiteral("NAME"), {db::Value(sName)}))
         ClientDataSetAnbieter.locate(QStringLiteral("NAME"), {db::Value(QStringLiteral("neu"))});

@@ -8,21 +8,9 @@
 void TDataModuleMain::pAnwendungschliessen(const TNutzerFenster &fenster)
 {
     pDatenbankErreichen();
-    ClientDataSetNutzer.close();
-    try {
-        pNutzerFensterSchreiben(fenster);
-    } catch (...) {
-        // The program goes on with its user's row and the person's refresh settings, which the
-        // next close tries again. What is reported is the write's error, not a reopen that
-        // fails with it (a lost server).
-        try {
-            ClientDataSetNutzer.open();
-            pAktualisierungBehalten(fenster);
-        } catch (...) {
-        }
-        throw;
-    }
-    ClientDataSetNutzer.open();
+    // The user's data stays open while its row is written: a write that fails leaves the session
+    // as it was, with the person's refresh settings shown, used and written by the next close.
+    pNutzerFensterSchreiben(fenster);
 }
 
 void TDataModuleMain::pDatenbankErreichen()
@@ -35,14 +23,6 @@ void TDataModuleMain::pDatenbankErreichen()
         // No database to write to: as lost as a server that went away, the program can only end.
         throw db::EOleException(error.code(), error.message());
     }
-}
-
-void TDataModuleMain::pAktualisierungBehalten(const TNutzerFenster &fenster)
-{
-    ClientDataSetNutzer.edit();
-    ClientDataSetNutzer.fieldByName(u"Intervall").setInteger(fenster.iIntervall);
-    ClientDataSetNutzer.fieldByName(u"Aktualisierung").setInteger(fenster.bAktualisierung ? 1 : 0);
-    ClientDataSetNutzer.post();
 }
 
 void TDataModuleMain::pNutzerFensterSchreiben(const TNutzerFenster &fenster)

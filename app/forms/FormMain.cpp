@@ -293,11 +293,26 @@ void TFormMain::KeyPress(QChar &key)
 
 void TFormMain::ApplicationEventsMainMessage(QObject *receiver, QEvent *event, bool &handled)
 {
-    if (event->type() != QEvent::Wheel || !receiver->isWidgetType() ||
-        static_cast<QWidget *>(receiver)->window() != this || !fbPageShown(m_pageKarte))
+    if (!receiver->isWidgetType() || static_cast<QWidget *>(receiver)->window() != this)
         return;
+    auto *control = static_cast<QWidget *>(receiver);
     forms::guarded(this, [&] {
-        handled = m_pageKarte->fbWheel(static_cast<QWheelEvent *>(event)->angleDelta().y());
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_pageKarte->pAktion(control, true);
+            break;
+        case QEvent::KeyPress:
+            m_pageKarte->pAktion(control, false);
+            break;
+        case QEvent::Wheel:
+            m_pageKarte->pAktion(control, false);
+            if (fbPageShown(m_pageKarte))
+                handled = m_pageKarte->fbWheel(static_cast<QWheelEvent *>(event)->angleDelta().y());
+            break;
+        default:
+            break;
+        }
     });
 }
 

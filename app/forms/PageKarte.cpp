@@ -7,6 +7,7 @@
 #include "controls/Freistellungsdlg.h"
 #include "controls/KolmGrafik.h"
 #include "controls/KolmUtils.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/forms/DBCtrlGridPanel.h"
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/Font.h"
@@ -509,6 +510,63 @@ void TPageKarte::pEscapeInEditMode()
     pFavoritenSperren();
 }
 
+void TPageKarte::pAktion(QWidget *control, bool bDruck)
+{
+    const quint64 aktion = forms::personInput();
+    if (std::exchange(m_iLetzteAktion, aktion) == aktion)
+        return;
+    if (bDruck)
+        pDruckAuf(control);
+    pNachAktionLesen();
+}
+
+void TPageKarte::pNachAktionLesen()
+{
+    // After the action's own work. Not under a box or dialog the action opened: the person is
+    // answering it, and the dialog may stand on the current dish.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            forms::guarded(this, [this] {
+                if (!QApplication::activeModalWidget())
+                    pUngelesenesStillLesen();
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void TPageKarte::pUngelesenesStillLesen()
+{
+    // The read that left it unread was told; trying again is no action of the person's, so a
+    // failure only goes to the log. A lost server still ends the program.
+    try {
+        m_dm.pUngelesenesLesen();
+    } catch (const db::EOleException &) {
+        throw;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        m_dm.pLogError(TDataModuleMain::fsFehlerKopf(error, objectName()), error);
+    }
+}
+
+void TPageKarte::pDruckAuf(QWidget *control)
+{
+    QWidget *fokus = QApplication::focusWidget();
+    if (!m_bBetretenUngelesen || !fokus)
+        return;
+    const auto enthaelt = [](const QWidget *bereich, const QWidget *w) {
+        return bereich == w || bereich->isAncestorOf(w);
+    };
+    // The press moves no focus into the area, so no entering reads for it.
+    if (enthaelt(ui->PanelBottomSpeisenkarte, control) &&
+        enthaelt(ui->PanelBottomSpeisenkarte, fokus))
+        PanelBottomSpeisenkarteEnter();
+    else if (enthaelt(ui->DBCtrlGridGerichte, control) && enthaelt(ui->DBCtrlGridGerichte, fokus)) {
+        m_bKachelnVonHand = true;
+        DBCtrlGridGerichteEnter();
+    }
+}
+
 bool TPageKarte::fbEnterPressed()
 {
     if (m_session.bEdit || ui->DBCtrlGridGerichte->hasFocus())
@@ -643,7 +701,11 @@ void TPageKarte::PanelBottomSpeisenkarteEnter()
 TFehlenderBezug TPageKarte::fSpeisekarteBeimBetreten()
 {
     TFehlenderBezug geloescht = TFehlenderBezug::Keiner;
-    const auto lesen = [&] { geloescht = m_dm.fSpeisekarteNeuLesen(); };
+    m_bBetretenUngelesen = true;
+    const auto lesen = [&] {
+        geloescht = m_dm.fSpeisekarteNeuLesen();
+        m_bBetretenUngelesen = false;
+    };
     switch (forms::focusArrival()) {
     case forms::FocusArrival::GivenBack:
         // Closing a box of the program sets nothing off.

@@ -67,6 +67,10 @@ public:
     // The wheel over the tiles or a tile's picture: true when it moved the dishes.
     bool fbWheel(int delta);
     void pEscapeInEditMode();
+    // An action of the person in the window, as its first event reaches control: a press into
+    // the area of the page that holds the focus, where the focus's arrival read nothing, reads as
+    // the focus entering would; what an outage left unread on the menu is read after the action.
+    void pAktion(QWidget *control, bool bDruck);
     // Enter on the page outside edit mode: the vote dialog for the current dish. The focused
     // tiles open it themselves when the key reaches them, so false leaves the key to them.
     bool fbEnterPressed();
@@ -126,6 +130,9 @@ private:
     TFehlenderBezug fSpeisekarteBeimBetreten();
     // The control under the pointer takes the focus, so that the wheel turns it.
     void pFocusUnterDemZeiger(QWidget *control);
+    void pDruckAuf(QWidget *control);
+    void pNachAktionLesen();
+    void pUngelesenesStillLesen();
     // Says that another workstation deleted the row the person came for.
     void pGeloeschtMelden(TFehlenderBezug geloescht);
     void pSetAnbieterDetailsEnabled(bool enabled);
@@ -156,6 +163,11 @@ private:
     QAction *GerichtEntfernen;
     // The focus last entered the tiles by the person's pointer or keys, not by the program.
     bool m_bKachelnVonHand = false;
+    // Where the focus last entered the tiles or the details, the menu was not read: a box gave
+    // the focus back, or the read failed.
+    bool m_bBetretenUngelesen = false;
+    // The last action handled by pAktion.
+    quint64 m_iLetzteAktion = 0;
     // The provider that was current when the press on the provider list began.
     std::optional<int> m_iAnbieterBeimDruck;
     bool bDblKlick = false;

@@ -266,6 +266,8 @@ void TPageVote::pReloadAndKeepRows()
     const int row = grid.Row();
     pGridFill();
     grid.setRow(row > grid.RowCount() - 1 ? 0 : row);
+    // What an outage left unread on the menu is read with the first tick the server answers.
+    m_dm.pUngelesenesLesen();
 }
 
 void TPageVote::pEndTick()

@@ -1,3 +1,4 @@
+#include "platform/db/DatabaseError.h"
 #include "tests/app/AppDatabaseFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 
@@ -396,5 +397,46 @@ TEST_F(MenuDeletionTest, ADeletionThatCannotBeDoneSaysWhyAndDeletesNothing)
             EXPECT_TRUE(reportedErrors.at(0).startsWith(c.report))
                 << reportedErrors.at(0).toStdString();
         }
+    }
+}
+
+// Fault: a deletion closed the providers and the dishes before its cascade and opened them only
+// after it. On a node that has lost the others, which refuses the cascade and the reads after
+// it, the lists stayed closed and the menu page empty. They stay open through the cascade and,
+// where the reads after it fail, show what they showed.
+TEST_F(MenuDeletionTest, ACascadeAndTheReadsAfterItRefusedLeaveTheListsShowing)
+{
+    const db::DatabaseError notReady(1047, "WSREP has not yet prepared node for application use");
+    const std::pair<const char *, void (TDataModuleMain::*)()> deletions[] = {
+        {"provider", &TDataModuleMain::pAnbieterdelete},
+        {"dish", &TDataModuleMain::pGerichtdelete},
+    };
+    for (const auto &[name, deletion] : deletions) {
+        SCOPED_TRACE(name);
+        const VotedProvider voted = openedOnVotedProvider(QString::fromLatin1(name));
+        TDataModuleMain &dm = *voted.dm;
+        const auto shown = [&dm] {
+            return QList<qint64>{dm.ClientDataSetAnbieter.recordCount(),
+                                 dm.ClientDataSetAnbieter.fieldByName(u"ID").toInteger(),
+                                 dm.ClientDataSetGerichte.recordCount(),
+                                 dm.ClientDataSetGerichte.fieldByName(u"ID").toInteger()};
+        };
+        const QList<qint64> before = shown();
+        for (db::ClientDataSet *list : {&dm.ClientDataSetAnbieter, &dm.ClientDataSetGerichte})
+            list->beforeGetRecords = [&](db::ClientDataSet &) { throw notReady; };
+        execAdmin(QStringLiteral(
+            "CREATE TRIGGER zmb_test_not_ready BEFORE DELETE ON vote FOR EACH ROW SIGNAL SQLSTATE "
+            "'08S01' SET MYSQL_ERRNO = 1047, MESSAGE_TEXT = 'WSREP has not yet prepared node for "
+            "application use'"));
+        MessageBoxRecorder boxes;
+        boxes.answer(forms::mrYes);
+        boxes.answer(forms::mrYes);
+        EXPECT_THROW((dm.*deletion)(), db::DatabaseError);
+        execAdmin(QStringLiteral("DROP TRIGGER zmb_test_not_ready"));
+        EXPECT_EQ(boxes.count(), 2);
+        EXPECT_EQ(rowsOf(voted.anbieter), (QList<int>{1, 1, 1, 1}));
+        EXPECT_TRUE(dm.ClientDataSetAnbieter.isActive());
+        EXPECT_TRUE(dm.ClientDataSetGerichte.isActive());
+        EXPECT_EQ(shown(), before);
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/core/Abort.h"
+#include "platform/db/DatabaseError.h"
 #include "tests/app/AppDatabaseFixture.h"
 #include "tests/support/MessageBoxRecorder.h"
 
@@ -51,6 +52,29 @@ TEST_F(MenuEditingTest, NewProviderIsSavedAndBecomesCurrent)
     EXPECT_TRUE(dm->ClientDataSetGerichte.isActive());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM anbieter")), QStringLiteral("2"));
     EXPECT_FALSE(view.editMode);
+}
+
+// Fault: saving a provider closed the dishes before reading them again; where that read failed,
+// as on a node that has lost the others, the tiles stayed empty. They keep what they showed,
+// and the provider, kept for saving, is stored by the next save.
+TEST_F(MenuEditingTest, AProviderSavedWhileTheDishesCannotBeReadKeepsThemShowing)
+{
+    auto dm = openedDataModule(QStringLiteral("ABC"));
+    selectProvider(*dm, QStringLiteral("Pizzeria"));
+    dm->ClientDataSetAnbieter.edit();
+    dm->ClientDataSetAnbieter.fieldByName(u"TELNR").setText(QStringLiteral("0711 12345"));
+    bool outage = true;
+    dm->ClientDataSetGerichte.beforeGetRecords = [&](db::ClientDataSet &) {
+        if (outage)
+            throw db::DatabaseError(1047, "WSREP has not yet prepared node for application use");
+    };
+    EXPECT_THROW(dm->fbAnbieterSpeichern(QStringLiteral("Pizzeria")), db::DatabaseError);
+    EXPECT_TRUE(dm->ClientDataSetGerichte.isActive());
+    EXPECT_EQ(dm->ClientDataSetGerichte.fieldByName(u"ID").toInteger(), margherita);
+
+    outage = false;
+    ASSERT_TRUE(dm->fbAnbieterSpeichern(QStringLiteral("Pizzeria")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TelNr FROM anbieter")), QStringLiteral("0711 12345"));
 }
 
 // The program's tables hold three-byte UTF-8: the server refuses an emoji and says why; the

@@ -10,10 +10,12 @@
 #include "base/ClipperSQL.h"
 #include "base/ErrorBoxDlg.h"
 #include "controls/DBDatePickerEdit.h"
+#include "controls/DBSpinEdit.h"
 #include "controls/KolmButton.h"
 #include "controls/KolmDBMemo.h"
 #include "controls/KolmFixedStuff.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Param.h"
 #include "platform/forms/DBCtrlGrid.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/PageControl.h"
@@ -380,6 +382,20 @@ protected:
             };
         nodeNotReady = true;
     }
+    // While it stands, the server refuses the user's row to every write as a node that has lost
+    // the others does.
+    struct UserRowNotReady
+    {
+        explicit UserRowNotReady(MainWindowMenuTest &test) : test(test)
+        {
+            test.execAdmin(QStringLiteral(
+                "CREATE TRIGGER zmb_test_not_ready BEFORE UPDATE ON nutzer FOR EACH ROW SIGNAL "
+                "SQLSTATE '08S01' SET MYSQL_ERRNO = 1047, MESSAGE_TEXT = 'WSREP has not yet "
+                "prepared node for application use'"));
+        }
+        ~UserRowNotReady() { test.execAdmin(QStringLiteral("DROP TRIGGER zmb_test_not_ready")); }
+        MainWindowMenuTest &test;
+    };
     // A point of a tile in the coordinates of the window.
     QPoint tileInWindow(qint64 gericht)
     {
@@ -1828,6 +1844,7 @@ TEST_F(MainWindowMenuTest, EveryActionDuringAnOutageIsToldOnceHoweverItReachesTh
 
     QSessionManager *sessionManager = qApp->findChild<QSessionManager *>();
     ASSERT_NE(sessionManager, nullptr);
+    const UserRowNotReady closingWritesRefused(*this);
     const std::pair<const char *, std::function<void()>> closes[] = {
         {"window system", [frame] { frame->close(); }},
         {"notification area", [this] { window->findChild<QAction *>("Schliessen")->trigger(); }},
@@ -1924,4 +1941,139 @@ TEST_F(MainWindowMenuTest, AClickOnTheProviderWhoseDishesCouldNotBeReadReadsThem
     clickProvider(QStringLiteral("Pizzeria Napoli"));
     EXPECT_TRUE(reportedErrors.isEmpty()) << reportedErrors.join(" || ").toStdString();
     EXPECT_EQ(shownDishes(), (QList<qint64>{margherita, salami, tonno}));
+}
+
+// Fault, on a cluster: during an outage the person picked another provider or sort order; the
+// report came and the tiles emptied, and they stayed empty after the outage, with the refresh on
+// too, until the person clicked that provider again. What an outage left unread is read once the
+// server answers: with the refresh on at its next tick, with it off after the person's next
+// action on the page, here a click into the empty tiles.
+TEST_F(MainWindowMenuTest, WhatAnOutageLeftUnreadIsReadOnceTheServerAnswers)
+{
+    const std::pair<const char *, std::function<void()>> picks[] = {
+        {"another provider", [this] { clickProvider(QStringLiteral("Pizzeria Napoli")); }},
+        {"another sort order", [this] { clickRadio("RadioButtonPreis"); }},
+    };
+    const std::pair<const char *, std::function<void()>> roads[] = {
+        {"refresh on", [this] { window->PageVote().pRestartRefresh(); }},
+        {"refresh off",
+         [this] {
+             QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                               inWindow(child("DBCtrlGridGerichte"), QPoint(20, 20)));
+         }},
+    };
+    window->PageVote().findChild<DBSpinEdit *>("JvDBSpinEditIntervall")->setValue(1);
+    readsMeetTheNodeNotReady();
+    for (const auto &[road, afterTheOutage] : roads) {
+        for (const auto &[pick, picking] : picks) {
+            SCOPED_TRACE(std::string(road) + ", " + pick);
+            nodeNotReady = false;
+            clickRadio("RadioButtonABC");
+            clickProvider(QStringLiteral("Lieferdienst"));
+            if (std::string(pick) == "another sort order")
+                clickProvider(QStringLiteral("Pizzeria Napoli"));
+            reportedErrors.clear();
+            nodeNotReady = true;
+            picking();
+            ASSERT_FALSE(dm->ClientDataSetGerichte.isActive());
+            EXPECT_EQ(told(), expected(QStringList{toldToAnAction}));
+
+            nodeNotReady = false;
+            afterTheOutage();
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return dm->ClientDataSetGerichte.isActive(); }, 7000));
+            window->PageVote().pStopRefresh();
+            EXPECT_EQ(shownDishes(), storedDishes(dm->iAnbieter_ID));
+            EXPECT_EQ(child<QLineEdit>("DBEditAnbieterName")->text(),
+                      QStringLiteral("Pizzeria Napoli"));
+            EXPECT_EQ(told(), expected(QStringList{toldToAnAction}));
+        }
+    }
+    saveRendering(window->grab().toImage(),
+                  QStringLiteral("main-window-menu-read-after-outage.png"));
+}
+
+// A box that the focus entering the details or the tiles opened gives the focus back, and that
+// reads nothing. Fault: once the server answered, a click into the same control read nothing
+// either, as the focus was there already, and it kept what another workstation had changed
+// meanwhile. A click into it reads as the focus entering it does.
+TEST_F(MainWindowMenuTest, AClickIntoTheControlABoxGaveTheFocusBackToReadsAsEnteringIt)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> clickInto;
+        QString change; // on another workstation
+        QString changedTo;
+        std::function<QString()> shown;
+    } cases[] = {
+        {"details", [this] { clickThroughTheWindow("DBEditAnbieterName"); },
+         QStringLiteral("UPDATE anbieter SET Name = 'Pizzeria Roma' WHERE Name LIKE 'Pizzeria%'"),
+         QStringLiteral("Pizzeria Roma"),
+         [this] { return child<QLineEdit>("DBEditAnbieterName")->text(); }},
+        {"tiles",
+         [this] {
+             QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, tileInWindow(salami));
+         },
+         QStringLiteral("UPDATE gerichte SET Gerichtname = 'Salami piccante' WHERE Gerichtname "
+                        "LIKE 'Salami%'"),
+         QStringLiteral("Salami piccante"),
+         [this] { return dm->ClientDataSetGerichte.fieldByName(u"GERICHTNAME").text(); }},
+    };
+    readsMeetTheNodeNotReady();
+    reportInTheRealWindow();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        nodeNotReady = true;
+        reportedErrors.clear();
+        child("DBGridAnbieter")->setFocus(Qt::TabFocusReason);
+        waitForTheClickPairing();
+        answerTheReport(c.clickInto);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        const QWidget *focused = QApplication::focusWidget();
+        EXPECT_EQ(told(), expected(QStringList{toldToAnAction}));
+
+        nodeNotReady = false;
+        otherWorkstation().exec(c.change);
+        waitForTheClickPairing();
+        c.clickInto();
+        EXPECT_EQ(QApplication::focusWidget(), focused);
+        EXPECT_EQ(c.shown(), c.changedTo);
+        EXPECT_EQ(told(), expected(QStringList{toldToAnAction}));
+    }
+}
+
+// Fault: a box answered while the window was minimised or hidden in the notification area was
+// taken to give the focus back when the person brought the window back later, so the details
+// were not read: they kept what another workstation had changed. A window brought back reads.
+TEST_F(MainWindowMenuTest, AWindowBroughtBackAfterABoxWasAnsweredMeanwhileReadsTheDetails)
+{
+    const std::pair<const char *, std::function<void()>> aways[] = {
+        {"minimised", [this] { window->showMinimized(); }},
+        {"hidden", [this] { window->hide(); }},
+    };
+    window->PageVote().pStopRefresh();
+    reportInTheRealWindow();
+    QWidget *details = child("DBEditAnbieterName");
+    clickThroughTheWindow("DBEditAnbieterName");
+    ASSERT_EQ(QApplication::focusWidget(), details);
+    int renamed = 0;
+    for (const auto &[name, away] : aways) {
+        SCOPED_TRACE(name);
+        away();
+        answerTheReport([this] {
+            dm->pReportError(QString(), std::make_exception_ptr(db::DatabaseError(1, "Fehler")));
+        });
+        const QString newName = QStringLiteral("Pizzeria %1").arg(++renamed);
+        db::Params params;
+        params.add(QStringLiteral("Name")).setText(newName);
+        otherWorkstation().exec(
+            QStringLiteral("UPDATE anbieter SET Name = :Name WHERE Name LIKE 'Pizzeria%'"), params);
+        window->showNormal();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_EQ(QApplication::focusWidget(), details);
+        EXPECT_EQ(child<QLineEdit>("DBEditAnbieterName")->text(), newName);
+    }
 }

@@ -189,6 +189,60 @@ TEST_F(MainWindowTest, FailingClosingUpdateKeepsTheWindowAndReportsItAndTheNextC
     }
 }
 
+// Fault, on a cluster that had lost two nodes: the closing write closed the user's data first;
+// refused, it could not read the data again either, and the data stayed closed. "Aktualisieren"
+// unticked itself, the interval showed 1, the list refreshed no more once the nodes were back,
+// the own vote was taken for another's, and the next close stored 1 and 0. A close the outage
+// refuses leaves the session as it was.
+TEST_F(MainWindowTest, AClosingWriteTheOutageRefusesLeavesTheSessionAsItWas)
+{
+    const int dish = addDish(addProvider("Pizzeria Napoli"), "Margherita", "6.50");
+    addVote("ABC", dish, 2);
+    TFormMain &formMain = loggedInWithARefreshEverySecond();
+    TRecordingVoteDialog voteDialog;
+    formMain.setVoteDialog(voteDialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&formMain));
+    auto *spin = formMain.PageVote().findChild<DBSpinEdit *>("JvDBSpinEditIntervall");
+    auto *box = formMain.PageVote().findChild<DBCheckBox *>("DBCheckBoxIntervall");
+    spin->setFocus();
+    QTest::keyClick(formMain.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(formMain.windowHandle(), Qt::Key_2);
+    ASSERT_TRUE(box->isChecked());
+
+    const db::DatabaseError notReady(1047, "WSREP has not yet prepared node for application use");
+    bool outage = true;
+    dm->ClientDataSetNutzer.beforeGetRecords = [&](db::ClientDataSet &) {
+        if (outage)
+            throw notReady;
+    };
+    execAdmin(QStringLiteral("CREATE TRIGGER zmb_test_not_ready BEFORE UPDATE ON nutzer FOR EACH "
+                             "ROW SIGNAL SQLSTATE '08S01' SET MYSQL_ERRNO = 1047, MESSAGE_TEXT = "
+                             "'WSREP has not yet prepared node for application use'"));
+    formMain.windowHandle()->close();
+    EXPECT_TRUE(formMain.isVisible());
+    EXPECT_EQ(reportedErrors,
+              QStringList{TNotReadyNotice::fsMeldung() + u'|' + notReady.message()});
+    execAdmin(QStringLiteral("DROP TRIGGER zmb_test_not_ready"));
+    outage = false;
+
+    EXPECT_TRUE(dm->ClientDataSetNutzer.isActive());
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(spin->value(), 2);
+    addVote("MKL", dish, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dm->ClientDataSetVote.recordCount() == 2; }, 5000))
+        << "the list refreshes";
+    ASSERT_TRUE(dm->ClientDataSetVote.locate(QStringLiteral("Kuerzel"), {QStringLiteral("ABC")}));
+    formMain.PageVote().DBGridVote().setFocus();
+    QTest::keyClick(formMain.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(voteDialog.modes, QList<TVoteMode>{TVoteMode::Editieren}) << "the own vote";
+
+    formMain.windowHandle()->close();
+    EXPECT_FALSE(formMain.isVisible());
+    EXPECT_EQ(reportedErrors.size(), 1);
+    EXPECT_EQ(nutzerValue("ABC", "Intervall"), "2");
+    EXPECT_EQ(nutzerValue("ABC", "Aktualisierung"), "1");
+}
+
 TEST_F(MainWindowTest, LostConnectionEndsTheProgramWithoutWritingTheUserRow)
 {
     TFormMain &formMain = loggedInMainWindow("abc");
