@@ -194,16 +194,19 @@ quint64 Connection::readAllResults(ResultSet *first)
                 *first = readTextResult(result.get());
                 haveFirst = true;
             }
-        } else if (mysql_field_count(m_mysql) != 0) {
+        } else if (mysql_errno(m_mysql) != 0) {
+            // A result whose reading failed; a connection lost on the way also forgets that
+            // there was one, so only the error tells it from a statement without a result.
             raiseLastError();
         } else {
             affected += mysql_affected_rows(m_mysql);
         }
+        // A next result whose reading failed may also be answered as "no more results".
         const int next = mysql_next_result(m_mysql);
+        if (next > 0 || mysql_errno(m_mysql) != 0)
+            raiseLastError();
         if (next < 0)
             return affected;
-        if (next > 0)
-            raiseLastError();
     }
 }
 

@@ -223,6 +223,8 @@ ResultSet PreparedStatement::fetchRows()
     if (mysql_stmt_store_result(m_stmt) != 0)
         raiseLastError();
     MYSQL_RES *metadata = mysql_stmt_result_metadata(m_stmt);
+    if (!metadata)
+        raiseLastError();
     const unsigned count = mysql_num_fields(metadata);
     const MYSQL_FIELD *columns = mysql_fetch_fields(metadata);
     ResultSet set;
@@ -259,7 +261,8 @@ ResultSet PreparedStatement::fetchRows()
         }
         set.rows.push_back(std::move(values));
     }
-    if (status == 1)
+    // Only the end of the rows ends them; anything else would leave the result cut short.
+    if (status != MYSQL_NO_DATA)
         raiseLastError();
     return set;
 }

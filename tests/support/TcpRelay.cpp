@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -40,19 +42,19 @@ int connectTo(const QString &host, unsigned port)
     return fd;
 }
 
-// Passes on what arrived; false when the sender closed or either side failed (a closed
-// receiver raises no signal).
-bool pass(int from, int to)
+// Passes on what arrived, at most `most` bytes; how many, 0 when the sender closed or either side
+// failed (a closed receiver raises no signal).
+ssize_t pass(int from, int to, size_t most = std::numeric_limits<size_t>::max())
 {
     std::array<char, 16384> buffer;
-    const ssize_t got = read(from, buffer.data(), buffer.size());
+    const ssize_t got = read(from, buffer.data(), std::min(most, buffer.size()));
     for (ssize_t sent = 0; sent < got;) {
         const ssize_t written = send(to, buffer.data() + sent, size_t(got - sent), MSG_NOSIGNAL);
         if (written <= 0)
-            return false;
+            return 0;
         sent += written;
     }
-    return got > 0;
+    return std::max<ssize_t>(got, 0);
 }
 
 void closeAll(std::vector<Pair> &pairs)
@@ -102,6 +104,21 @@ void TcpRelay::stall(std::chrono::seconds longest)
     m_stalled = true;
 }
 
+void TcpRelay::cutAfter(qint64 answerBytes)
+{
+    m_answerBytesLeft = answerBytes;
+}
+
+bool TcpRelay::passAnswer(int server, int client)
+{
+    const qint64 left = m_answerBytesLeft;
+    if (left == noCut)
+        return pass(server, client) > 0;
+    const ssize_t passed = pass(server, client, size_t(left));
+    m_answerBytesLeft = left - passed;
+    return passed > 0;
+}
+
 void TcpRelay::run()
 {
     std::vector<Pair> pairs;
@@ -120,8 +137,9 @@ void TcpRelay::run()
         std::vector<Pair> open;
         for (size_t i = 0; i < pairs.size(); ++i) {
             const Pair pair = pairs[i];
-            const bool alive = (!arrived(watched[1 + 2 * i]) || pass(pair.client, pair.server)) &&
-                               (!arrived(watched[2 + 2 * i]) || pass(pair.server, pair.client));
+            const bool alive =
+                (!arrived(watched[1 + 2 * i]) || pass(pair.client, pair.server) > 0) &&
+                (!arrived(watched[2 + 2 * i]) || passAnswer(pair.server, pair.client));
             if (alive) {
                 open.push_back(pair);
             } else {
@@ -130,6 +148,10 @@ void TcpRelay::run()
             }
         }
         pairs = std::move(open);
+        if (m_answerBytesLeft == 0) {
+            closeAll(pairs);
+            m_answerBytesLeft = noCut;
+        }
         if (arrived(watched[0])) {
             const int client = accept(m_listener, nullptr, nullptr);
             const int server = client < 0 ? -1 : connectTo(m_serverHost, m_serverPort);

@@ -1,7 +1,9 @@
 #include "app/forms/FormMain.h"
 #include "app/forms/FormVote.h"
 #include "app/forms/PageKarte.h"
+#include "app/forms/PageVote.h"
 #include "platform/db/Connection.h"
+#include "platform/forms/ExceptionRouting.h"
 #include "tests/app/SessionKiller.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/support/DbTestSupport.h"
@@ -65,6 +67,10 @@ protected:
     std::unique_ptr<TcpRelay> relay;
 };
 
+// The same relay cut in the middle of an answer instead, as when the server's node is killed:
+// quick, so these tests run with the rest of the layer.
+using CutServerTest = StalledServerTest;
+
 } // namespace
 
 // The person votes through the vote dialog; the server stops answering while the vote's counter
@@ -115,4 +121,27 @@ TEST_F(StalledServerTest, AServerThatStopsAnsweringInAVoteEndsTheProgramWithinTh
     relay.reset();
     EXPECT_EQ(storedRows("vote"), QStringLiteral("0"));
     EXPECT_EQ(storedRows("favoriten"), QStringLiteral("0"));
+}
+
+// The server goes away while the refresh tick reads the order list, some 100 kB: the person is
+// told that the connection is lost and the program ends, as on any other lost connection.
+TEST_F(CutServerTest, AServerLostInTheMiddleOfTheOrderListEndsTheProgram)
+{
+    const int pizzeria = addProvider(QStringLiteral("Pizzeria"));
+    const int margherita = addDish(pizzeria, QStringLiteral("Margherita"), QStringLiteral("6.50"));
+    addUser(QStringLiteral("XYZ"));
+    execAdmin(QStringLiteral("INSERT INTO vote (Anzahl, Optionen, Nutzer_Kuerzel, Gerichte_ID, "
+                             "Gedruckt, Datum) SELECT 1, REPEAT('x', 200), 'XYZ', %1, 0, CURDATE() "
+                             "FROM seq_1_to_500")
+                  .arg(margherita));
+    TFormMain &formMain = loggedInMainWindow(QStringLiteral("abc"));
+    TPageVote &page = formMain.PageVote();
+
+    relay->cutAfter(20000);
+    forms::guarded(&page, [&] { page.TimerAktualisierungTimer(); });
+    ASSERT_EQ(reportedErrors.size(), 1);
+    EXPECT_TRUE(reportedErrors[0].startsWith(QStringLiteral(
+        "Verbindung zum Server wurde unterbrochen. Das Programm wird nun beendet.|")))
+        << reportedErrors[0].toStdString();
+    EXPECT_EQ(runTheProgramLoop(std::chrono::seconds(2)), 1);
 }

@@ -2,6 +2,9 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/ParsedSql.h"
 #include "tests/support/DbTestSupport.h"
+#include "tests/support/TcpRelay.h"
+
+#include <errmsg.h>
 
 using namespace db;
 
@@ -201,5 +204,60 @@ TEST_F(QueryTest, readsZeroDatesAsNullAndKeepsMillisecondsAlongBothWays)
         query.open();
         EXPECT_TRUE(query.field(0).isNull()) << sql.toStdString();
         EXPECT_EQ(query.field(1).toTime(), QTime(12, 30, 5, 123)) << sql.toStdString();
+    }
+}
+
+// The server's connection ends in the middle of a result, after the relay has passed part of
+// it: that is the lost connection, on the road without parameters and on the one with them,
+// never a statement without a result. A statement that truly has none still says so.
+TEST_F(QueryTest, aConnectionLostInTheMiddleOfAResultIsTheLostConnection)
+{
+    TcpRelay relay(server.host, server.port);
+    ASSERT_NE(relay.port(), 0u);
+    connection.setParamValue(QStringLiteral("HostName"),
+                             QStringLiteral("127.0.0.1:%1").arg(relay.port()));
+    // Column definitions of some kB, rows of some 300 kB.
+    QStringList columns;
+    for (int i = 1; i <= 40; ++i)
+        columns << QStringLiteral("seq AS c%1").arg(i);
+    const QString big = QStringLiteral("SELECT %1 FROM seq_1_to_2000").arg(columns.join(u','));
+    const struct
+    {
+        const char *cutIn;
+        QString withoutResult;
+        QString cutResult;
+        qint64 passedBytes;
+    } cases[] = {
+        {"the rows", QStringLiteral("DO 1"), big, 20000},
+        {"the column definitions of the second result", QStringLiteral("DO 1; DO 2"),
+         QStringLiteral("DO 1; ") + big, 1000},
+        {"the rows, with parameters", QStringLiteral("DO :From"),
+         big + QStringLiteral(" WHERE seq >= :From"), 20000},
+    };
+    // What opening the statement raised: its class, code and message.
+    const auto raisedBy = [&](const QString &sql) {
+        query.setSql(sql);
+        if (!query.params().isEmpty())
+            query.params().byName(u"From").setInteger(1);
+        try {
+            query.open();
+        } catch (const DatabaseError &error) {
+            return QStringLiteral("%1 %2: %3")
+                .arg(error.className())
+                .arg(error.code())
+                .arg(error.message());
+        }
+        return QStringLiteral("nothing");
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cutIn);
+        EXPECT_EQ(raisedBy(c.withoutResult),
+                  "DatabaseError 0: Die Anweisung liefert keine Datenmenge");
+        relay.cutAfter(c.passedBytes);
+        const QString lost = raisedBy(c.cutResult);
+        EXPECT_TRUE(lost.startsWith(QStringLiteral("EOleException %1: ").arg(CR_SERVER_LOST)))
+            << lost.toStdString();
+        EXPECT_FALSE(query.isActive());
+        connection.close();
     }
 }
