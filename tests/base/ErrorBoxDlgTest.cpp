@@ -395,7 +395,7 @@ TEST_F(ErrorBoxDlgTest, aLogThatCannotBeWrittenIsToldOncePerRunNamingItsFolder)
                 EXPECT_NO_THROW(S_ErrorBoxSQL(QString(), caught(bestellungLaden), false));
         }
         ASSERT_EQ(boxes.count(), 1);
-        EXPECT_EQ(boxes.last().text, logFolderNotice());
+        EXPECT_EQ(boxes.last().text.toStdString(), logFolderNotice().toStdString());
         EXPECT_EQ(boxes.last().type, forms::mtWarning);
         UnInitializeHandler();
     }
@@ -427,7 +427,7 @@ TEST_F(ErrorBoxDlgTest, aShownReportWhoseLogCannotBeWrittenTellsThatAboveItAndCl
                               Qt::LeftButton);
         });
 
-    EXPECT_EQ(told, logFolderNotice());
+    EXPECT_EQ(told.toStdString(), logFolderNotice().toStdString());
     EXPECT_TRUE(reportBelow.startsWith(QLatin1String("Fehler\r\n\r\nKeine Bestellung.")))
         << reportBelow.left(100).toStdString();
 }
@@ -468,7 +468,7 @@ TEST_F(ErrorBoxDlgTest, errorsWhileTheLogsFailureIsToldStackNoBoxesOnIt)
     EXPECT_EQ(ticks, 8);
     EXPECT_EQ(mostOpen, 1);
     ASSERT_FALSE(texts.isEmpty());
-    EXPECT_EQ(texts.first(), logFolderNotice());
+    EXPECT_EQ(texts.first().toStdString(), logFolderNotice().toStdString());
     EXPECT_EQ(texts.count(logFolderNotice()), 1);
     EXPECT_EQ(texts.count(QStringLiteral("Takt.")), texts.size() - 1);
 }
