@@ -60,6 +60,7 @@ protected:
 
     // Adds the report to reportedErrors.
     void recordReport(const QString &lead, std::exception_ptr error);
+    static QString describedReport(const QString &lead, std::exception_ptr error);
 
     // The error report's run as the program block starts it, ended with the test: the report
     // takes the application's exceptions (until a main window takes them over) and has told
@@ -75,7 +76,6 @@ protected:
     void setLogWritable(bool writable);
     // The folder of the log, as the person is told it.
     QString logFolder() const;
-    static QString describedReport(const QString &lead, std::exception_ptr error);
 
     TRecordingMainView view;
     QStringList reportedErrors; // lead text and message of each reported error
