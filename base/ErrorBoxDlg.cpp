@@ -43,10 +43,12 @@ TErrorBoxDialog *makeErrorBoxDialog()
 
 // The one dialog of the report in progress.
 QPointer<TErrorBoxDialog> ErrorBoxDialog;
-// Re-entry guards of the main thread: a report is in progress; a plain box for a report that
-// came in meanwhile is open.
+// Re-entry guards of the main thread: a report is in progress; a box of the reports (the plain
+// box of a report that came in meanwhile, or the notice that the log cannot be written) is open.
 bool ExceptionShowing = false;
-bool plainBoxShowing = false;
+bool boxShowing = false;
+// The person was told in this run that the error log cannot be written.
+bool logFailureTold = false;
 
 bool onMainThread()
 {
@@ -117,6 +119,19 @@ int wholeTextHeight(const QPlainTextEdit &memo)
 void routeToErrorBox(std::exception_ptr error, QObject *sender)
 {
     TErrorBoxDialog::ExceptionHandler(sender, std::move(error));
+}
+
+// A timer that keeps throwing while a box is open must not stack up boxes: at most one shows at a
+// time. Answers whether this one showed.
+bool showOneBoxAtATime(const QString &text, forms::TMsgDlgType type)
+{
+    if (boxShowing)
+        return false;
+    boxShowing = true;
+    const auto closed = qScopeGuard([] { boxShowing = false; });
+    forms::showMessageDialog(forms::makeMessageRequest(text, type, {forms::mbOK}, forms::mbOK,
+                                                       QGuiApplication::applicationDisplayName()));
+    return true;
 }
 
 } // namespace
@@ -193,11 +208,6 @@ void TErrorBoxDialog::reportWhileBusy(std::exception_ptr error,
                                       const diagnostics::TrackedThread *thread)
 {
     logQuietly(error, thread);
-    // A timer that keeps throwing while the report is open must not stack up boxes.
-    if (plainBoxShowing)
-        return;
-    plainBoxShowing = true;
-    const auto closed = qScopeGuard([] { plainBoxShowing = false; });
     showPlainExceptionBox(std::move(error));
 }
 
@@ -207,7 +217,7 @@ void TErrorBoxDialog::logQuietly(std::exception_ptr error, const diagnostics::Tr
         const std::unique_ptr<TErrorBoxDialog> dialog(ErrorBoxDlgClass());
         dialog->startReport(std::move(error), thread);
         dialog->CreateReport();
-        dialog->SaveToLogFile(dialog->LogFileName());
+        dialog->writeLog();
     } catch (...) {
         // Nobody is left to tell but the Qt log; the plain box still shows the exception.
         qWarning().noquote() << "error report not logged:"
@@ -219,9 +229,8 @@ void TErrorBoxDialog::logQuietly(std::exception_ptr error, const diagnostics::Tr
 void TErrorBoxDialog::showPlainExceptionBox(std::exception_ptr error)
 {
     const diagnostics::ExceptionInfo info = diagnostics::describeException(std::move(error));
-    forms::showMessageDialog(forms::makeMessageRequest(
-        ErrorReport::withFinalDot(info.message.value_or(info.className)), forms::mtError,
-        {forms::mbOK}, forms::mbOK, QGuiApplication::applicationDisplayName()));
+    showOneBoxAtATime(ErrorReport::withFinalDot(info.message.value_or(info.className)),
+                      forms::mtError);
 }
 
 void TErrorBoxDialog::ShowException(std::exception_ptr E, const diagnostics::TrackedThread *Thread)
@@ -238,7 +247,7 @@ void TErrorBoxDialog::ShowException(std::exception_ptr E, const diagnostics::Tra
         ErrorBoxDialog->ShowModal();
     } else {
         ErrorBoxDialog->CreateReport();
-        ErrorBoxDialog->SaveToLogFile(ErrorBoxDialog->LogFileName());
+        ErrorBoxDialog->writeLog();
     }
 }
 
@@ -345,6 +354,26 @@ void TErrorBoxDialog::SaveToLogFile(const QString &FileName)
     ErrorLog::appendEntry(FileName, GetReportAsText());
 }
 
+// The log's failure stays with the report: whoever reported goes on as if it had been written.
+void TErrorBoxDialog::writeLog()
+{
+    try {
+        SaveToLogFile(LogFileName());
+    } catch (...) {
+        tellLogFailure(std::current_exception());
+    }
+}
+
+// Once per run: the log stays unwritable, and a failure that is only logged, like the refresh's,
+// comes back every few seconds. A box open already leaves the telling to a later failure.
+void TErrorBoxDialog::tellLogFailure(std::exception_ptr error) const
+{
+    qWarning().noquote() << "error log not written:"
+                         << ErrorReport::shortText({}, diagnostics::describeException(error));
+    if (!logFailureTold)
+        logFailureTold = showOneBoxAtATime(ErrorLog::notWritableNotice(sLogPfad), forms::mtWarning);
+}
+
 void TErrorBoxDialog::CreateDetails()
 {
     const forms::BusyCursor busy;
@@ -355,7 +384,7 @@ void TErrorBoxDialog::CreateDetails()
         ui->OkBtn->setFocus();
     });
     CreateReport();
-    SaveToLogFile(LogFileName());
+    writeLog();
     ui->DetailsMemo->moveCursor(QTextCursor::Start);
     AfterCreateDetails();
 }
@@ -414,6 +443,7 @@ void InitializeHandler()
     diagnostics::ThrowTracker::start();
     TErrorBoxDialog::RsErrorMessage.clear();
     TErrorBoxDialog::bShowDialog = true;
+    logFailureTold = false;
 }
 
 void UnInitializeHandler()

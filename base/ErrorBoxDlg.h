@@ -16,7 +16,9 @@ class TErrorBoxDialog;
 }
 
 // The report of an exception: a small dialog with a short text for the user while a technical
-// report in English is built behind it and appended to the error log. Ctrl+C copies both.
+// report in English is built behind it and appended to the error log. Ctrl+C copies both. A log
+// that cannot be written never stops a report: the person is told so once per run, naming the
+// log's folder.
 class TErrorBoxDialog : public forms::Form
 {
     Q_OBJECT
@@ -33,8 +35,8 @@ public:
     static DialogFactory ErrorBoxDlgClass;
 
     // Entry of every report. A report that arrives while another one is in progress is logged
-    // and shown in a plain message box, at most one such box at a time. Called on another
-    // thread, the report is handed to the main thread.
+    // and shown in a plain message box, at most one box of the reports at a time. Called on
+    // another thread, the report is handed to the main thread.
     static void ExceptionHandler(QObject *Sender, std::exception_ptr E);
     // Entry for an exception that a tracked thread handed to the main thread.
     static void ExceptionThreadHandler(const diagnostics::TrackedThread &Thread,
@@ -69,6 +71,9 @@ private:
     void fitHeightToShortText(int screenHeight);
     QString delimiterLine() const;
     void appendDetails(const QStringList &lines);
+    // Appends the report to the log; a log that cannot be written is told, never raised.
+    void writeLog();
+    void tellLogFailure(std::exception_ptr error) const;
     static void report(std::exception_ptr error, const diagnostics::TrackedThread *thread);
     static void reportWhileBusy(std::exception_ptr error, const diagnostics::TrackedThread *thread);
     static void logQuietly(std::exception_ptr error, const diagnostics::TrackedThread *thread);
@@ -84,6 +89,7 @@ private:
 
 // Makes the error report the application's handler of exceptions that leave the program's event
 // handlers, and starts recording the stacks of throws. The main window may put its own handler
-// in place later; it then reports through S_ErrorBoxSQL.
+// in place later; it then reports through S_ErrorBoxSQL. Starts the run in which a log that
+// cannot be written is told once.
 void InitializeHandler();
 void UnInitializeHandler();

@@ -5,6 +5,7 @@
 #include "base/Protokoll.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 QString ErrorLog::folderFor(const QString &currentFolder)
 {
@@ -38,4 +39,11 @@ void ErrorLog::appendEntry(const QString &fileName, const QString &report)
     logger.Protokoll(ErrorReport::timeStamp(QDateTime::currentDateTime()));
     logger.Protokoll(rule);
     logger.Protokoll(report);
+}
+
+QString ErrorLog::notWritableNotice(const QString &folder)
+{
+    return QStringLiteral("Das Fehlerprotokoll kann im Ordner \"%1\" nicht geschrieben werden.\n"
+                          "Fehler werden daher nicht protokolliert.")
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)));
 }

@@ -14,6 +14,8 @@ public:
     // Cuts the file to its newest lines, then appends an entry: an empty line, a rule, the date
     // and time, a rule and the report.
     static void appendEntry(const QString &fileName, const QString &report);
+    // What the person is told when the log cannot be written in that folder.
+    static QString notWritableNotice(const QString &folder);
 
     static constexpr int maxLines = 50000;
 };

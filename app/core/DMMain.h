@@ -61,7 +61,8 @@ public:
     IMainView &mainView() const { return *m_view; }
     void setErrorReporter(ErrorReporter reporter) { m_reportError = std::move(reporter); }
     void pReportError(const QString &sLead, std::exception_ptr error) const;
-    // Writes the report to the error log without showing it.
+    // Writes the report to the error log without showing it; a log that cannot be written is
+    // told once per run, never raised.
     void setErrorLogger(ErrorReporter logger) { m_logError = std::move(logger); }
     void pLogError(const QString &sLead, std::exception_ptr error) const;
     // The lead of an error that no handler of the program expected: its class and the name of

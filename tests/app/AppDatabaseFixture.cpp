@@ -1,9 +1,16 @@
 #include "tests/app/AppDatabaseFixture.h"
 
 #include "app/core/DBConnectionSetup.h"
+#include "base/ClipperSQL.h"
+#include "base/ErrorBoxDlg.h"
+#include "base/ErrorLog.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/diagnostics/ExceptionInfo.h"
 #include "tests/support/DbTestSupport.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
 
 void AppDatabaseFixture::SetUp()
 {
@@ -20,6 +27,9 @@ void AppDatabaseFixture::SetUp()
 
 void AppDatabaseFixture::TearDown()
 {
+    if (m_errorReportsRun)
+        UnInitializeHandler();
+    QDir::setCurrent(m_previousFolder);
     m_other.reset();
     if (m_hadProgramData)
         qputenv("PROGRAMDATA", m_savedProgramData);
@@ -48,6 +58,42 @@ std::unique_ptr<TDataModuleMain> AppDatabaseFixture::makeDataModule()
 void AppDatabaseFixture::recordReport(const QString &lead, std::exception_ptr error)
 {
     reportedErrors << describedReport(lead, std::move(error));
+}
+
+void AppDatabaseFixture::startTheErrorReportsRun()
+{
+    InitializeHandler();
+    m_errorReportsRun = true;
+}
+
+void AppDatabaseFixture::moveToTheLogFolder()
+{
+    ASSERT_TRUE(m_logFolder.isValid());
+    QDir::setCurrent(m_logFolder.path());
+}
+
+void AppDatabaseFixture::logInTheRealLog(TDataModuleMain &dm)
+{
+    moveToTheLogFolder();
+    dm.setErrorLogger([this](const QString &lead, std::exception_ptr error) {
+        loggedErrors << describedReport(lead, error);
+        S_ErrorBoxSQL(lead, std::move(error), false);
+    });
+}
+
+void AppDatabaseFixture::setLogWritable(bool writable)
+{
+    QDir(logFolder()).removeRecursively();
+    QFile::remove(logFolder());
+    if (writable)
+        return;
+    QFile blocker(logFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+}
+
+QString AppDatabaseFixture::logFolder() const
+{
+    return QDir::cleanPath(ErrorLog::folderFor(m_logFolder.path()));
 }
 
 QString AppDatabaseFixture::describedReport(const QString &lead, std::exception_ptr error)

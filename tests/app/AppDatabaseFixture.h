@@ -5,6 +5,7 @@
 #include "tests/support/DatabaseFixture.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <exception>
@@ -61,6 +62,21 @@ protected:
     void recordReport(const QString &lead, std::exception_ptr error);
     static QString describedReport(const QString &lead, std::exception_ptr error);
 
+    // The error report's run as the program block starts it, ended with the test: the report
+    // takes the application's exceptions (until a main window takes them over) and has told
+    // nothing yet. Before the main window is made.
+    void startTheErrorReportsRun();
+    // From here on the current folder is a folder of the test's own, below which the error report
+    // writes its log.
+    void moveToTheLogFolder();
+    // From here on the errors the data module only logs also go to the real error log there.
+    void logInTheRealLog(TDataModuleMain &dm);
+    // Whether the log can be written from here on; a file in the place of the log's folder keeps
+    // it from being written, even by root.
+    void setLogWritable(bool writable);
+    // The folder of the log, as the person is told it.
+    QString logFolder() const;
+
     TRecordingMainView view;
     QStringList reportedErrors; // lead text and message of each reported error
     QStringList loggedErrors;   // likewise of each error only logged
@@ -71,4 +87,7 @@ private:
     QByteArray m_savedProgramData;
     bool m_hadProgramData = false;
     std::unique_ptr<TKolmSQLConnection> m_other;
+    QTemporaryDir m_logFolder;
+    const QString m_previousFolder = QDir::currentPath();
+    bool m_errorReportsRun = false;
 };

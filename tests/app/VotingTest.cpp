@@ -537,6 +537,59 @@ TEST_F(VotingTest, AWriteTheServerRefusesLeavesTheListsShowingWhatTheyShowed)
     }
 }
 
+// After a refused write the lists are read again; when that fails too, it is only logged. Fault:
+// with a log that could not be written, the log's error left the vote instead, and the person
+// never heard that nothing was stored.
+TEST_F(VotingTest, ARefusedVoteWhoseListsCannotBeReadAgainIsToldAsTheRefusal)
+{
+    startTheErrorReportsRun();
+    auto dm = openedDataModule("ABC");
+    logInTheRealLog(*dm);
+    dm->pVoten("ABC", "scharf", pizza, 1);
+    const int id = dm->fiVoteID();
+    dm->ClientDataSetVote.beforeRefresh = [](db::ClientDataSet &) {
+        throw db::DatabaseError(1205, "Lock wait timeout exceeded; try restarting transaction");
+    };
+    const QString refusal = QStringLiteral("Die Anmerkungen enthalten Zeichen, die die Datenbank "
+                                           "nicht speichern kann.\nIhr Vote wurde nicht "
+                                           "gespeichert.");
+    const QString logsFailure = QStringLiteral("Das Fehlerprotokoll kann im Ordner \"") +
+                                logFolder() + QStringLiteral("\" nicht geschrieben werden.");
+    const struct
+    {
+        const char *name;
+        bool logWritable;
+        std::function<void()> write;
+        QStringList told; // the boxes, from their beginning
+    } cases[] = {
+        {"vote, the log written",
+         true,
+         [&] { dm->pVoten("ABC", QStringLiteral("extra 🌶️"), pasta, 1); },
+         {refusal}},
+        {"vote",
+         false,
+         [&] { dm->pVoten("ABC", QStringLiteral("extra 🌶️"), pasta, 1); },
+         {logsFailure, refusal}},
+        {"change",
+         false,
+         [&] { dm->pVoteUpdate("ABC", "scharf", QStringLiteral("extra 🌶️"), pizza, id, 2); },
+         {refusal}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setLogWritable(c.logWritable);
+        loggedErrors.clear();
+        MessageBoxRecorder boxes;
+        EXPECT_NO_THROW(c.write());
+        ASSERT_EQ(boxes.count(), c.told.size());
+        for (int box = 0; box < boxes.count(); ++box)
+            EXPECT_TRUE(boxes.shown()[box].text.startsWith(c.told[box]))
+                << boxes.shown()[box].text.toStdString();
+        EXPECT_EQ(loggedErrors.size(), 1);
+        EXPECT_EQ(votes(), QStringList{vote("ABC", pizza, 1, "scharf")});
+    }
+}
+
 TEST_F(VotingTest, RemarksAreStoredAndShownExactly)
 {
     auto dm = openedDataModule("ABC");

@@ -4,8 +4,10 @@
 #include "platform/core/Exception.h"
 #include "platform/core/InOutError.h"
 #include "platform/forms/ExceptionRouting.h"
+#include "platform/forms/MessageBox.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalWindowAnswer.h"
+#include "tests/support/RealMessageBoxes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +20,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -25,6 +28,7 @@
 
 #include <functional>
 #include <thread>
+#include <vector>
 
 ZMB_DECLARE_EXCEPTION(EBestellungFehlt, core::Exception);
 
@@ -99,6 +103,21 @@ protected:
 
     int entriesInLog() const { return int(logText().count(entryRule + QLatin1String("\r\n"))) / 2; }
 
+    // A file in the place of the log folder: neither the folder nor the log can be made, not
+    // even by root.
+    void makeTheLogFolderUnwritable() const
+    {
+        QFile blocker(QDir::cleanPath(ErrorLog::folderFor(m_folder.path())));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+
+    QString logFolderNotice() const
+    {
+        return QStringLiteral("Das Fehlerprotokoll kann im Ordner \"") + m_folder.path() +
+               QStringLiteral("/ErrorLog\" nicht geschrieben werden.\nFehler werden daher nicht "
+                              "protokolliert.");
+    }
+
     QTemporaryDir m_folder;
     QString m_previousFolder;
 };
@@ -144,15 +163,25 @@ TEST_F(ErrorBoxDlgTest, silentReportIsLoggedWithShortTextStackAndDetails)
         << log.mid(stack, 400).toStdString();
 }
 
-TEST_F(ErrorBoxDlgTest, silentModeAndLeadTextStayForReportsThroughTheHook)
+// Fault: the quiet report left its silent mode and its lead text behind, so the next report
+// through the hook was only logged, under the quiet report's lead.
+TEST_F(ErrorBoxDlgTest, aQuietReportLeavesTheNextReportThroughTheHookShownWithItsOwnLead)
 {
-    S_ErrorBoxSQL(QString(), caught([] { throw 42; }), false);
-    forms::guarded(nullptr, [] { throw std::runtime_error("im Ereignis"); });
+    S_ErrorBoxSQL(QStringLiteral("Nur protokolliert"), caught([] { throw 42; }), false);
+    QString shown;
+    answerReport([] { forms::guarded(nullptr, [] { throw std::runtime_error("im Ereignis"); }); },
+                 [&](TErrorBoxDialog &dialog) {
+                     shown = dialog.ReportAsText();
+                     clickOk(dialog);
+                 });
 
+    EXPECT_TRUE(shown.startsWith(QLatin1String("im Ereignis.\r\n\r\nDetailsMemo\r\n")))
+        << shown.left(100).toStdString();
     const QString log = logText();
     EXPECT_EQ(entriesInLog(), 2);
     // An object that is no exception shows its type and has no message line.
-    EXPECT_TRUE(log.contains(entryRule + QLatin1String("\r\nint.\r\n\r\nDetailsMemo\r\n")));
+    EXPECT_TRUE(log.contains(
+        entryRule + QLatin1String("\r\nNur protokolliert\r\n\r\nint.\r\n\r\nDetailsMemo\r\n")));
     EXPECT_TRUE(log.contains(QLatin1String("Exception class: int\r\nException address: ")));
     EXPECT_EQ(log.count(QLatin1String("Exception message: ")), 1);
     EXPECT_TRUE(log.contains(entryRule + QLatin1String("\r\nim Ereignis.\r\n\r\nDetailsMemo")));
@@ -341,18 +370,107 @@ TEST_F(ErrorBoxDlgTest, theMainWindowCanTakeOverTheApplicationsExceptions)
     EXPECT_FALSE(QFile::exists(logFile()));
 }
 
-TEST_F(ErrorBoxDlgTest, aLogThatCannotBeWrittenIsReported)
+// Fault: a quiet report raised the log's I/O error to its caller, and a shown one put the I/O
+// error, naming the log file, in a plain box; the refresh brought that on every tick.
+TEST_F(ErrorBoxDlgTest, aLogThatCannotBeWrittenIsToldOncePerRunNamingItsFolder)
 {
-    // A folder in the place of the log file.
-    ASSERT_TRUE(QDir().mkpath(logFile()));
+    makeTheLogFolderUnwritable();
+    const struct
+    {
+        const char *name;
+        std::vector<bool> shown; // the reports of the run, in order
+    } runs[] = {
+        {"quiet first", {false, true, false}},
+        {"shown first", {true, false, true}},
+    };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.name);
+        InitializeHandler();
+        MessageBoxRecorder boxes;
+        for (const bool shown : run.shown) {
+            if (shown)
+                answerReport([] { S_ErrorBoxSQL(QString(), caught(bestellungLaden), true); },
+                             clickOk);
+            else
+                EXPECT_NO_THROW(S_ErrorBoxSQL(QString(), caught(bestellungLaden), false));
+        }
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text.toStdString(), logFolderNotice().toStdString());
+        EXPECT_EQ(boxes.last().type, forms::mtWarning);
+        UnInitializeHandler();
+    }
+}
 
-    EXPECT_THROW(S_ErrorBoxSQL(QString(), caught(bestellungLaden), false), core::EInOutError);
+// The person reads the log's failure above the report, closes it with its OK, and the report
+// still shows and closes with its own.
+TEST_F(ErrorBoxDlgTest, aShownReportWhoseLogCannotBeWrittenTellsThatAboveItAndClosesWithOk)
+{
+    makeTheLogFolderUnwritable();
+    RealMessageBoxes realBoxes;
+    QString told;
+    QString reportBelow;
+    answerReport(
+        [&] {
+            answerModalWindow<forms::MessageBox>(
+                [] { S_ErrorBoxSQL(QStringLiteral("Fehler"), caught(bestellungLaden), true); },
+                [&](forms::MessageBox &box) {
+                    told = box.text();
+                    for (QWidget *window : QApplication::topLevelWidgets())
+                        if (auto *report = qobject_cast<TErrorBoxDialog *>(window);
+                            report && report->isVisible())
+                            reportBelow = report->ReportAsText();
+                    QTest::mouseClick(box.buttonFor(forms::mbOK), Qt::LeftButton);
+                });
+        },
+        [](TErrorBoxDialog &dialog) {
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("OkBtn")),
+                              Qt::LeftButton);
+        });
 
-    MessageBoxRecorder boxes;
-    answerReport([] { S_ErrorBoxSQL(QString(), caught(bestellungLaden), true); }, clickOk);
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().type, forms::mtError);
-    EXPECT_TRUE(boxes.last().text.contains(logFile())) << boxes.last().text.toStdString();
+    EXPECT_EQ(told.toStdString(), logFolderNotice().toStdString());
+    EXPECT_TRUE(reportBelow.startsWith(QLatin1String("Fehler\r\n\r\nKeine Bestellung.")))
+        << reportBelow.left(100).toStdString();
+}
+
+// While the notice of the log's failure is open, errors of a timer neither put boxes on top of it
+// nor tell the log's failure again; once it is closed they show one plain box at a time.
+TEST_F(ErrorBoxDlgTest, errorsWhileTheLogsFailureIsToldStackNoBoxesOnIt)
+{
+    makeTheLogFolderUnwritable();
+    QStringList texts;
+    int open = 0;
+    int mostOpen = 0;
+    QPointer<TErrorBoxDialog> shown;
+    QTimer ticker;
+    int ticks = 0;
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
+        if (++ticks == 8) {
+            ticker.stop();
+            QTimer::singleShot(0, shown, [&] { clickOk(*shown); });
+        }
+        forms::guarded(&ticker, [] { throw core::Exception(QStringLiteral("Takt")); });
+    });
+    const auto previous = forms::setMessageResponder([&](const forms::MessageRequest &request) {
+        texts << request.text;
+        mostOpen = std::max(mostOpen, ++open);
+        if (!ticker.isActive() && ticks == 0)
+            ticker.start(20);
+        QEventLoop answering;
+        QTimer::singleShot(120, &answering, &QEventLoop::quit);
+        answering.exec();
+        --open;
+        return forms::mrOk;
+    });
+    answerReport([] { S_ErrorBoxSQL(QString(), caught(bestellungLaden), true); },
+                 [&](TErrorBoxDialog &dialog) { shown = &dialog; });
+    forms::setMessageResponder(previous);
+
+    EXPECT_EQ(ticks, 8);
+    EXPECT_EQ(mostOpen, 1);
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.first().toStdString(), logFolderNotice().toStdString());
+    EXPECT_EQ(texts.count(logFolderNotice()), 1);
+    EXPECT_EQ(texts.count(QStringLiteral("Takt.")), texts.size() - 1);
 }
 
 } // namespace

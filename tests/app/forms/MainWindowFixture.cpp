@@ -19,7 +19,6 @@
 
 void MainWindowFixture::TearDown()
 {
-    QDir::setCurrent(m_previousFolder);
     TErrorBoxDialog::RsErrorMessage.clear();
     window.reset();
     dm.reset();
@@ -59,8 +58,7 @@ void MainWindowFixture::letThePrintClickFail()
 
 void MainWindowFixture::reportInTheRealWindow()
 {
-    ASSERT_TRUE(m_logFolder.isValid());
-    QDir::setCurrent(m_logFolder.path());
+    moveToTheLogFolder();
     dm->setErrorReporter([this](const QString &lead, std::exception_ptr error) {
         recordReport(lead, error);
         S_ErrorBoxSQL(lead, std::move(error), true);

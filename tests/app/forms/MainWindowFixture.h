@@ -4,10 +4,8 @@
 #include "platform/db/DatabaseError.h"
 #include "tests/app/AppDatabaseFixture.h"
 
-#include <QDir>
 #include <QImage>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -59,8 +57,4 @@ protected:
     std::unique_ptr<TDataModuleMain> dm;
     std::unique_ptr<TFormMain> window;
     std::optional<db::DatabaseError> printClickError;
-
-private:
-    QTemporaryDir m_logFolder;
-    const QString m_previousFolder = QDir::currentPath();
 };

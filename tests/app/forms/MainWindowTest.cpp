@@ -14,6 +14,7 @@
 #include "platform/db/Param.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/ExceptionRouting.h"
+#include "platform/forms/MessageBox.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/StringGrid.h"
 #include "platform/forms/TrayIcon.h"
@@ -22,7 +23,9 @@
 #include "tests/controls/WidgetRendering.h"
 #include "tests/support/MarkClick.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalWindowAnswer.h"
 #include "tests/support/ProgramLoop.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/WindowClick.h"
 
 #include <QAbstractItemView>
@@ -421,6 +424,44 @@ TEST_F(MainWindowTest, TheRefreshWaitsWhileAReportIsOpenAndTellsTheOutageAfterIt
     waitForAListRead();
     waitForAListRead();
     EXPECT_EQ(reportedErrors.size(), 2);
+}
+
+// A refresh read failing again for the reason it was told for is only logged. Fault: with a log
+// that could not be written, the log's error left the refresh and was reported on every tick,
+// naming the log file. The log's failure is told once, the refresh waiting meanwhile; the ticks
+// after it go on quietly.
+TEST_F(MainWindowTest, ARefreshFailingAgainWithALogThatCannotBeWrittenTellsThatOnceOnly)
+{
+    startTheErrorReportsRun();
+    TFormMain &formMain = loggedInWithARefreshEverySecond();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&formMain));
+    logInTheRealLog(*dm);
+    setLogWritable(false);
+    listReadError = db::DatabaseError(1146, "Table 'zmb.vote' doesn't exist");
+    waitForAListRead();
+    ASSERT_EQ(reportedErrors.size(), 1);
+    QString told;
+    {
+        RealMessageBoxes realBoxes;
+        answerModalWindow<forms::MessageBox>(
+            [this] { waitForAListRead(); },
+            [&](forms::MessageBox &box) {
+                told = box.text();
+                const int before = listReads;
+                QTest::qWait(2500);
+                EXPECT_EQ(listReads, before) << "the refresh read while the box was open";
+                QTest::mouseClick(box.buttonFor(forms::mbOK), Qt::LeftButton);
+            });
+    }
+    MessageBoxRecorder boxes;
+    waitForAListRead();
+    waitForAListRead();
+
+    EXPECT_TRUE(told.startsWith("Das Fehlerprotokoll kann im Ordner \"" + logFolder() + "\""))
+        << told.toStdString();
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(reportedErrors.size(), 1) << reportedErrors.join('\n').toStdString();
+    EXPECT_EQ(loggedErrors.size(), 3);
 }
 
 TEST_F(MainWindowTest, SameNewShortNameOnTwoWorkstationsReadsTheFirstRow)
