@@ -1,6 +1,8 @@
 #include "controls/DBDatePickerEdit.h"
 #include "tests/controls/CalendarTesting.h"
 #include "tests/controls/DataEntryTesting.h"
+#include "tests/controls/DateTyping.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TabKey.h"
 
 #include <QApplication>
@@ -182,4 +184,176 @@ TEST_F(DBDatePickerEditTest, tabAndShiftTabLeaveAnEmptyDateAtOnceASetOneAfterIts
             EXPECT_EQ(QApplication::focusWidget(), window.other);
         }
     }
+}
+
+// A date typed into the field, empty or set, wherever the caret stands, with or without dots, is
+// taken as typed when Tab or Enter ends it: it goes into the field with one OnChange. The first
+// key puts the dataset into edit state, as any typed change does.
+TEST_F(DBDatePickerEditTest, aTypedDateIsTakenAsTyped)
+{
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        bool leaves;
+    } ends[] = {{"Tab", Qt::Key_Tab, true}, {"Enter", Qt::Key_Return, false}};
+    QWindow *keys = window.window.windowHandle();
+    for (const QDate &held : {QDate(), QDate(2024, 8, 1)}) {
+        for (const Caret caret : {Caret::Start, Caret::Middle, Caret::End}) {
+            for (const QString &typed :
+                 {QStringLiteral("24.12.2026"), QStringLiteral("24122026")}) {
+                for (const auto &end : ends) {
+                    SCOPED_TRACE(held.toString(Qt::ISODate).toStdString() + ", " + nameOf(caret) +
+                                 ", " + typed.toStdString() + ", " + end.name);
+                    providers.edit();
+                    field(u"FERIEN_VON").setDate(held);
+                    providers.post();
+                    changes.clear();
+                    window.leave();
+                    ASSERT_NO_FATAL_FAILURE(clickIntoTheDate(*picker, caret));
+                    typeThroughTheWindow(*picker, typed.left(1));
+                    EXPECT_EQ(providers.state(), DataSetState::Edit);
+                    typeThroughTheWindow(*picker, typed.mid(1));
+                    QTest::keyClick(keys, end.key);
+                    EXPECT_EQ(field(u"FERIEN_VON").toDate(), QDate(2026, 12, 24));
+                    EXPECT_EQ(shownText(), "24.12.2026");
+                    EXPECT_EQ(changes, QStringList{"24.12.2026"});
+                    EXPECT_EQ(QApplication::focusWidget(),
+                              end.leaves ? static_cast<QWidget *>(window.other) : picker);
+                }
+            }
+        }
+    }
+}
+
+// Backspace and Delete change the date shown, where the caret stands; what they leave is taken
+// as typed. In an empty date they start no edit, and neither does a letter, which no date is
+// made of.
+TEST_F(DBDatePickerEditTest, backspaceAndDeleteChangeTheShownDate)
+{
+    BeepCounter beeps;
+    ASSERT_NO_FATAL_FAILURE(clickIntoTheDate(*picker, Caret::End));
+    for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_A})
+        QTest::keyClick(window.window.windowHandle(), key);
+    EXPECT_EQ(providers.state(), DataSetState::Browse);
+    EXPECT_EQ(beeps.count, 1);
+    providers.edit();
+    field(u"FERIEN_VON").setDate(QDate(2024, 8, 1));
+    providers.post();
+    ASSERT_NO_FATAL_FAILURE(clickIntoTheDate(*picker, Caret::End));
+    QWindow *keys = window.window.windowHandle();
+    for (int n = 0; n < 2; ++n)
+        QTest::keyClick(keys, Qt::Key_Backspace);
+    typeThroughTheWindow(*picker, QStringLiteral("26"));
+    QTest::keyClick(keys, Qt::Key_Home);
+    QTest::keyClick(keys, Qt::Key_Delete);
+    QTest::keyClick(keys, Qt::Key_Tab);
+    EXPECT_EQ(field(u"FERIEN_VON").toDate(), QDate(2026, 8, 1));
+    EXPECT_EQ(shownText(), "01.08.2026");
+}
+
+// A text that is no date, or none the field can hold, is refused with a message when Tab or
+// Enter ends it: the field's date shows again and stays in the field, and the picker keeps the
+// focus. Leaving it then tells nothing more.
+TEST_F(DBDatePickerEditTest, aTypedTextThatIsNoDateIsRefusedAndTheDateKept)
+{
+    const QString texts[] = {QStringLiteral("32.12.2026"), QStringLiteral("24.13.2026"),
+                             QStringLiteral("29.02.2027"), QStringLiteral("2412"),
+                             QStringLiteral("24.12."),     QStringLiteral("01.01.0120"),
+                             QStringLiteral("241220266")};
+    QWindow *keys = window.window.windowHandle();
+    for (const QDate &held : {QDate(), QDate(2024, 8, 1)}) {
+        for (const QString &typed : texts) {
+            for (const Qt::Key end : {Qt::Key_Tab, Qt::Key_Return}) {
+                SCOPED_TRACE(held.toString(Qt::ISODate).toStdString() + ", " + typed.toStdString() +
+                             (end == Qt::Key_Tab ? ", Tab" : ", Enter"));
+                providers.edit();
+                field(u"FERIEN_VON").setDate(held);
+                providers.post();
+                changes.clear();
+                window.leave();
+                ASSERT_NO_FATAL_FAILURE(clickIntoTheDate(*picker, Caret::Middle));
+                MessageBoxRecorder boxes;
+                typeThroughTheWindow(*picker, typed);
+                QTest::keyClick(keys, end);
+                ASSERT_EQ(boxes.count(), 1);
+                EXPECT_EQ(boxes.last().text,
+                          QStringLiteral("'%1' ist kein gültiges Datum.").arg(typed));
+                EXPECT_EQ(boxes.last().type, forms::mtError);
+                EXPECT_EQ(field(u"FERIEN_VON").toDate(), held);
+                EXPECT_EQ(picker->Date(), held);
+                EXPECT_EQ(shownText(), held.toString(QStringLiteral("dd.MM.yyyy")));
+                EXPECT_TRUE(changes.isEmpty());
+                EXPECT_EQ(QApplication::focusWidget(), picker);
+                window.leave();
+                EXPECT_EQ(boxes.count(), 1);
+                EXPECT_EQ(field(u"FERIEN_VON").toDate(), held);
+            }
+        }
+    }
+}
+
+// Alt+Down and F4 open the calendar as the arrow does, at the field's day, at today for an
+// empty field, and at a typed date, which they take first.
+TEST_F(DBDatePickerEditTest, altDownAndF4OpenTheCalendar)
+{
+    const struct
+    {
+        const char *name;
+        QDate held;
+        QString typed;
+        QDate shown;
+    } cases[] = {
+        {"empty", QDate(), QString(), QDate::currentDate()},
+        {"set", QDate(2024, 8, 1), QString(), QDate(2024, 8, 1)},
+        {"typed", QDate(2024, 8, 1), QStringLiteral("24.12.2026"), QDate(2026, 12, 24)},
+    };
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } ways[] = {{"Alt+Down", Qt::Key_Down, Qt::AltModifier}, {"F4", Qt::Key_F4, Qt::NoModifier}};
+    QWindow *keys = window.window.windowHandle();
+    for (const auto &c : cases) {
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(c.name) + ", " + way.name);
+            providers.edit();
+            field(u"FERIEN_VON").setDate(c.held);
+            providers.post();
+            window.leave();
+            ASSERT_NO_FATAL_FAILURE(clickIntoTheDate(*picker, Caret::Start));
+            typeThroughTheWindow(*picker, c.typed);
+            QTest::keyClick(keys, way.key, way.modifiers);
+            QCalendarWidget *calendar = picker->calendarWidget();
+            ASSERT_TRUE(calendar->isVisible());
+            EXPECT_EQ(calendar->selectedDate(), c.shown);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(calendar->isVisible());
+            EXPECT_EQ(field(u"FERIEN_VON").toDate(), c.typed.isEmpty() ? c.held : c.shown);
+            EXPECT_EQ(picker->Date(), c.typed.isEmpty() ? c.held : c.shown);
+        }
+    }
+}
+
+// While a date is typed, Ctrl+A selects its text to type over, and Escape gives it up: the
+// field's date shows again. Neither of them tells anything.
+TEST_F(DBDatePickerEditTest, ctrlASelectsATypedTextAndEscapeGivesItUp)
+{
+    providers.edit();
+    field(u"FERIEN_VON").setDate(QDate(2024, 8, 1));
+    providers.post();
+    ASSERT_NO_FATAL_FAILURE(clickIntoTheDate(*picker, Caret::Middle));
+    MessageBoxRecorder boxes;
+    QWindow *keys = window.window.windowHandle();
+    typeThroughTheWindow(*picker, QStringLiteral("24.1"));
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    typeThroughTheWindow(*picker, QStringLiteral("31122026"));
+    QTest::keyClick(keys, Qt::Key_Return);
+    typeThroughTheWindow(*picker, QStringLiteral("0101"));
+    QTest::keyClick(keys, Qt::Key_Escape);
+    EXPECT_EQ(shownText(), "31.12.2026");
+    EXPECT_EQ(field(u"FERIEN_VON").toDate(), QDate(2026, 12, 31));
+    EXPECT_EQ(changes, QStringList{"31.12.2026"});
+    EXPECT_EQ(boxes.count(), 0);
 }

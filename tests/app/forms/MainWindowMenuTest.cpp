@@ -24,6 +24,7 @@
 #include "tests/app/RecordingVoteDialog.h"
 #include "tests/app/forms/MainWindowFixture.h"
 #include "tests/controls/CalendarTesting.h"
+#include "tests/controls/DateTyping.h"
 #include "tests/support/GridClick.h"
 #include "tests/support/MarkClick.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -269,6 +270,39 @@ protected:
                 u' ' +
                 stored(QStringLiteral("SELECT Preis FROM gerichte WHERE ID = %1"), currentDish()))
             .toStdString();
+    }
+    // No holidays but Lieferdienst's, from 1 to 20 August 2024, read anew by the page.
+    void resetHolidays()
+    {
+        otherWorkstation().exec(QStringLiteral(
+            "UPDATE anbieter SET Ferien_von = IF(Name = 'Lieferdienst', '2024-08-01', NULL), "
+            "Ferien_bis = IF(Name = 'Lieferdienst', '2024-08-20', NULL)"));
+        clickTab(window->PageVote());
+        clickTab(window->PageKarte());
+    }
+    // The provider's holidays as stored, "-" for none: "2024-08-01 2024-08-20".
+    std::string storedHolidays(const QString &provider)
+    {
+        return otherWorkstation()
+            .select(QStringLiteral("SELECT CONCAT(IFNULL(Ferien_von, '-'), ' ', "
+                                   "IFNULL(Ferien_bis, '-')) FROM anbieter WHERE Name = '%1'")
+                        .arg(provider))
+            .rows.at(0)
+            .at(0)
+            .toText()
+            .toStdString();
+    }
+    // The holidays as the page shows them, in the form of storedHolidays.
+    std::string shownHolidays()
+    {
+        QStringList days;
+        for (const char *name : {"JvDBDatePickerEditFerienvon", "JvDBDatePickerEditFerienbis"}) {
+            const QString shown = child<DBDatePickerEdit>(name)->text().trimmed();
+            days << (shown.isEmpty() ? QStringLiteral("-")
+                                     : QDate::fromString(shown, QStringLiteral("dd.MM.yyyy"))
+                                           .toString(Qt::ISODate));
+        }
+        return days.join(u' ').toStdString();
     }
     void clickRadio(const char *name) { clickMark(child<QAbstractButton>(name)); }
     // Runs `opening`, which shows a real message box, and answers it with OK as a person does,
@@ -1266,6 +1300,162 @@ TEST_F(MainWindowMenuTest, TabAndShiftTabLeaveAHolidayDateAfterItsLastPart)
         EXPECT_EQ(QApplication::focusWidget(), von);
         EXPECT_EQ(tabsToLeave(*von, false), c.parts);
         EXPECT_EQ(QApplication::focusWidget(), child("DBCheckBoxSo"));
+        EXPECT_FALSE(window->session().bEdit);
+    }
+}
+
+// A date typed into "Ferien von" or "bis", empty or set, wherever the caret stands, with or
+// without dots, is what "Anbieter speichern" stores, whether Tab, Enter or the save click itself
+// ends the typing. The first key starts the provider's edit, so Enter opens no vote dialog.
+TEST_F(MainWindowMenuTest, AHolidayDateTypedIsStoredAsTyped)
+{
+    TRecordingVoteDialog voteDialog;
+    window->setVoteDialog(voteDialog);
+    const char *von = "JvDBDatePickerEditFerienvon";
+    const char *bis = "JvDBDatePickerEditFerienbis";
+    struct End
+    {
+        const char *name;
+        Qt::Key key; // none for the save click
+    };
+    const End tab{"Tab", Qt::Key_Tab};
+    const End enter{"Enter", Qt::Key_Return};
+    const End saveClick{"save click", Qt::Key_unknown};
+    struct Case
+    {
+        QString provider;
+        const char *picker;
+        Caret caret;
+        QString typed;
+        End end;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Abholung"), von, Caret::Start, QStringLiteral("24.12.2026"), tab,
+         "2026-12-24 -"},
+        {QStringLiteral("Abholung"), bis, Caret::End, QStringLiteral("31122026"), enter,
+         "- 2026-12-31"},
+        {QStringLiteral("Abholung"), von, Caret::Middle, QStringLiteral("24122026"), saveClick,
+         "2026-12-24 -"},
+        {QStringLiteral("Pizzeria Napoli"), bis, Caret::Start, QStringLiteral("02.01.2027"),
+         saveClick, "- 2027-01-02"},
+        {QStringLiteral("Lieferdienst"), von, Caret::Middle, QStringLiteral("01.01.2027"), tab,
+         "2027-01-01 2027-01-01"},
+        {QStringLiteral("Lieferdienst"), bis, Caret::Start, QStringLiteral("31082024"), enter,
+         "2024-08-01 2024-08-31"},
+        {QStringLiteral("Lieferdienst"), von, Caret::End, QStringLiteral("05.08.2024"), saveClick,
+         "2024-08-05 2024-08-20"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.provider.toStdString() + ", " + c.picker + ", " + nameOf(c.caret) + ", " +
+                     c.typed.toStdString() + ", " + c.end.name);
+        resetHolidays();
+        clickProvider(c.provider);
+        auto *picker = child<DBDatePickerEdit>(c.picker);
+        ASSERT_NO_FATAL_FAILURE(clickIntoTheDate(*picker, c.caret));
+        typeThroughTheWindow(*picker, c.typed.left(1));
+        EXPECT_TRUE(window->session().bEdit);
+        typeThroughTheWindow(*picker, c.typed.mid(1));
+        if (c.end.key != saveClick.key)
+            QTest::keyClick(window->windowHandle(), c.end.key);
+        clickThroughTheWindow("ButtonAnbieterSave");
+        EXPECT_EQ(storedHolidays(c.provider), c.stored);
+        EXPECT_FALSE(window->session().bEdit);
+        EXPECT_EQ(shownHolidays(), c.stored);
+    }
+    EXPECT_TRUE(voteDialog.modes.isEmpty());
+    saveRendering(window->grab().toImage(), QStringLiteral("main-window-menu-typed-holiday.png"));
+}
+
+// A typed text that is no date is refused with a message, whether Tab, Enter or the save click
+// ends the typing: "Ferien von" shows its date again and keeps the focus, nothing is stored. The
+// box closed with a click sets off no second refusal, and the save then stores the dates shown.
+TEST_F(MainWindowMenuTest, AHolidayTextThatIsNoDateIsRefusedAndNothingStored)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> end;
+    } ends[] = {
+        {"Tab", [this] { QTest::keyClick(window->windowHandle(), Qt::Key_Tab); }},
+        {"Enter", [this] { QTest::keyClick(window->windowHandle(), Qt::Key_Return); }},
+        {"save click", [this] { clickThroughTheWindow("ButtonAnbieterSave"); }},
+    };
+    for (const auto &end : ends) {
+        SCOPED_TRACE(end.name);
+        resetHolidays();
+        clickProvider(QStringLiteral("Lieferdienst"));
+        auto *von = child<DBDatePickerEdit>("JvDBDatePickerEditFerienvon");
+        ASSERT_NO_FATAL_FAILURE(clickIntoTheDate(*von, Caret::Middle));
+        typeThroughTheWindow(*von, QStringLiteral("32.12.2026"));
+        EXPECT_EQ(answerTheBox(end.end), QStringLiteral("'32.12.2026' ist kein gültiges Datum."));
+        MessageBoxRecorder boxes;
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_EQ(QApplication::focusWidget(), von);
+        EXPECT_EQ(von->text(), QStringLiteral("01.08.2024"));
+        EXPECT_EQ(storedHolidays(QStringLiteral("Lieferdienst")), "2024-08-01 2024-08-20");
+        clickThroughTheWindow("ButtonAnbieterSave");
+        EXPECT_EQ(boxes.count(), 0);
+        EXPECT_FALSE(window->session().bEdit);
+        EXPECT_EQ(storedHolidays(QStringLiteral("Lieferdienst")), "2024-08-01 2024-08-20");
+    }
+}
+
+// Alt+Down and F4 open a holiday calendar as its arrow does, at the holiday or at today; left
+// with Escape it changes nothing and starts no edit.
+TEST_F(MainWindowMenuTest, AltDownAndF4OpenAHolidayCalendar)
+{
+    const struct
+    {
+        QString provider;
+        QDate shown;
+    } cases[] = {{QStringLiteral("Abholung"), QDate::currentDate()},
+                 {QStringLiteral("Lieferdienst"), QDate(2024, 8, 1)}};
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } ways[] = {{"Alt+Down", Qt::Key_Down, Qt::AltModifier}, {"F4", Qt::Key_F4, Qt::NoModifier}};
+    resetHolidays();
+    auto *von = child<DBDatePickerEdit>("JvDBDatePickerEditFerienvon");
+    for (const auto &c : cases) {
+        for (const auto &way : ways) {
+            SCOPED_TRACE(c.provider.toStdString() + ", " + way.name);
+            clickProvider(c.provider);
+            ASSERT_NO_FATAL_FAILURE(clickIntoTheDate(*von, Caret::Start));
+            QTest::keyClick(window->windowHandle(), way.key, way.modifiers);
+            QCalendarWidget *calendar = von->calendarWidget();
+            ASSERT_TRUE(calendar->isVisible());
+            EXPECT_EQ(calendar->selectedDate(), c.shown);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(calendar->isVisible());
+            EXPECT_FALSE(window->session().bEdit);
+            EXPECT_EQ(storedHolidays(QStringLiteral("Lieferdienst")), "2024-08-01 2024-08-20");
+        }
+    }
+}
+
+// Enter in a holiday date outside an edit opens the vote dialog for the current dish, as in the
+// other fields of the page, and starts no edit.
+TEST_F(MainWindowMenuTest, EnterInAHolidayDateOutsideAnEditOpensTheVoteDialog)
+{
+    TRecordingVoteDialog voteDialog;
+    window->setVoteDialog(voteDialog);
+    auto *von = child<DBDatePickerEdit>("JvDBDatePickerEditFerienvon");
+    for (const char *held : {"NULL", "'2024-08-01'"}) {
+        SCOPED_TRACE(held);
+        otherWorkstation().exec(
+            QStringLiteral("UPDATE anbieter SET Ferien_von = %1 WHERE Name = 'Pizzeria Napoli'")
+                .arg(QLatin1String(held)));
+        clickTab(window->PageVote());
+        clickTab(window->PageKarte());
+        clickProvider(QStringLiteral("Pizzeria Napoli"));
+        voteDialog.modes.clear();
+        ASSERT_NO_FATAL_FAILURE(clickIntoTheDate(*von, Caret::End));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+        EXPECT_EQ(voteDialog.modes.size(), 1);
         EXPECT_FALSE(window->session().bEdit);
     }
 }
