@@ -12,6 +12,8 @@ void ClusterFixture::SetUp()
     ASSERT_EQ(nodePorts().size(), 3)
         << "No cluster configured: run the cluster tests through scripts/cluster test.";
     VotingFixture::SetUp();
+    for (int n = 2; n <= 3 && !HasFatalFailure(); ++n)
+        awaitDatabase(server, node(n), databaseName);
 }
 
 QList<unsigned> ClusterFixture::nodePorts()

@@ -5,8 +5,8 @@
 #include <memory>
 
 // The voting fixture on the three nodes of a cluster that scripts/cluster started: the test
-// database is made on node 1 (ZMB_DB_PORT), and ZMB_CLUSTER_PORTS names every node's client
-// port in node order. Workstations connect to the node they are given.
+// database is made on node 1 (ZMB_DB_PORT) and waited for on every node, and ZMB_CLUSTER_PORTS
+// names every node's client port in node order. Workstations connect to the node they are given.
 class ClusterFixture : public VotingFixture
 {
 protected:
