@@ -18,6 +18,25 @@ QString fsGrund(std::exception_ptr error)
     return info.className + QLatin1Char('|') + info.message.value_or(QString());
 }
 
+// The server's code of a database error; 0 for any other error.
+int fiCode(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const db::DatabaseError &databaseError) {
+        return databaseError.code();
+    } catch (...) {
+        return 0;
+    }
+}
+
+// Whether the error of a read without an action of the person says that the node is not ready.
+bool fbLesenNichtBereit(std::exception_ptr error)
+{
+    const int code = fiCode(std::move(error));
+    return db::isNodeNotReadyCode(code) || db::isLockWaitTimeoutCode(code);
+}
+
 } // namespace
 
 QString TNotReadyNotice::fsMeldung()
@@ -33,16 +52,13 @@ QString TNotReadyNotice::fsMeldungLesen()
                           "ist.");
 }
 
-bool TNotReadyNotice::fbNichtBereit(std::exception_ptr error, db::Connection &connection)
+bool TNotReadyNotice::fbNichtBereit(std::exception_ptr error, db::Connection &connection) const
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const db::DatabaseError &databaseError) {
-        return db::isNodeNotReadyCode(databaseError.code()) ||
-               (db::isLockWaitTimeoutCode(databaseError.code()) && connection.isNodeNotReady());
-    } catch (...) {
-        return false;
-    }
+    if (m_iNebenbei > 0)
+        return fbLesenNichtBereit(std::move(error));
+    const int code = fiCode(std::move(error));
+    return db::isNodeNotReadyCode(code) ||
+           (db::isLockWaitTimeoutCode(code) && connection.isNodeNotReady());
 }
 
 void TNotReadyNotice::pAktualisieren(TDataModuleMain &dm, const std::function<void()> &read,
@@ -54,7 +70,7 @@ void TNotReadyNotice::pAktualisieren(TDataModuleMain &dm, const std::function<vo
         throw;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (fbNichtBereit(error, dm.SQLConnectionZMB)) {
+        if (fbLesenNichtBereit(error)) {
             if (!m_bGemeldet)
                 pLesenMelden(dm, error);
             return;
@@ -83,7 +99,7 @@ void TNotReadyNotice::pNebenbei(TDataModuleMain &dm, const std::function<void()>
         work();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (!fbNichtBereit(error, dm.SQLConnectionZMB))
+        if (!fbLesenNichtBereit(error))
             throw;
         pNebenbeiMelden(dm, error);
     }

@@ -22,6 +22,12 @@ class TDataModuleMain;
 // once an action was told in that outage. An outage ends when the node answers a read again or
 // the refresh is started anew, so that a later one is told again. A refresh read that fails
 // again for the reason it was last told for is only logged, until a read succeeds.
+//
+// The refresh's read and a read without an action wait for no row lock on a single server: a
+// lock wait there is a cluster node's wait to catch up with the others running out, which may
+// come while the node still says it is ready (in the first seconds after it lost them, or while
+// it lags behind). It counts as the node not ready, however long it recurs. An action's lock
+// wait stays a row that another workstation holds, unless the node says it is not ready.
 class TNotReadyNotice
 {
 public:
@@ -30,11 +36,9 @@ public:
     // What the refresh tells: the list shown stays as it is.
     static QString fsMeldungLesen();
 
-    // Whether the error, met on the connection, says that the node is not ready. A read waiting
-    // for the node to catch up with the cluster runs out as a lock wait once the node has lost
-    // the others; so a lock wait counts when the node says it is not ready, and otherwise stays
-    // a row held by another workstation.
-    static bool fbNichtBereit(std::exception_ptr error, db::Connection &connection);
+    // Whether the error, met on the connection, says that the node is not ready: its refusal,
+    // or a lock wait in a read that pNebenbei runs now, or else one while the node says so.
+    bool fbNichtBereit(std::exception_ptr error, db::Connection &connection) const;
 
     // Runs the refresh's read for the timer sSender. The node not ready is reported through
     // the data module once per outage; a failure for the reason last told goes to the error log

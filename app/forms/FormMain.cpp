@@ -450,7 +450,7 @@ void TFormMain::pHandleException(std::exception_ptr E, QObject *Sender)
             qApp, [] { QCoreApplication::exit(lostConnectionExitCode); }, Qt::QueuedConnection);
         return;
     }
-    if (TNotReadyNotice::fbNichtBereit(E, m_dm.SQLConnectionZMB)) {
+    if (m_session.nichtBereit.fbNichtBereit(E, m_dm.SQLConnectionZMB)) {
         m_session.nichtBereit.pMelden(m_dm, std::move(E));
         return;
     }

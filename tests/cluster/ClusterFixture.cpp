@@ -4,14 +4,38 @@
 #include "tests/support/DbTestSupport.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTest>
 
 #include <thread>
+
+namespace {
+
+void setCausalReadTimeout(TKolmSQLConnection &connection, const QString &timeout)
+{
+    connection.exec(
+        QStringLiteral("SET GLOBAL wsrep_provider_options = 'repl.causal_read_timeout=%1'")
+            .arg(timeout));
+}
+
+} // namespace
 
 void ClusterFixture::SetUp()
 {
     ASSERT_EQ(nodePorts().size(), 3)
         << "No cluster configured: run the cluster tests through scripts/cluster test.";
     VotingFixture::SetUp();
+    for (int n = 2; n <= 3 && !HasFatalFailure(); ++n)
+        awaitDatabase(server, node(n), databaseName);
+}
+
+void ClusterFixture::TearDown()
+{
+    continueNodes();
+    for (auto timeout = m_causalReadTimeouts.cbegin(); timeout != m_causalReadTimeouts.cend();
+         ++timeout)
+        setCausalReadTimeout(*watcherOn(timeout.key()), timeout.value());
+    VotingFixture::TearDown();
 }
 
 QList<unsigned> ClusterFixture::nodePorts()
@@ -149,6 +173,29 @@ void ClusterFixture::waitForAnApplier(int n, const QString &condition)
             << "no applier of node " << n << " is " << condition.toStdString();
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
+}
+
+void ClusterFixture::waitBrieflyForCausalReads(int n)
+{
+    auto watcher = watcherOn(n);
+    const QString options =
+        watcher->select(QStringLiteral("SELECT @@GLOBAL.wsrep_provider_options"))
+            .rows.at(0)
+            .at(0)
+            .toText();
+    const QRegularExpressionMatch timeout =
+        QRegularExpression(QStringLiteral("repl\\.causal_read_timeout = ([^;]+)")).match(options);
+    ASSERT_TRUE(timeout.hasMatch()) << options.toStdString();
+    if (!m_causalReadTimeouts.contains(n))
+        m_causalReadTimeouts.insert(n, timeout.captured(1));
+    setCausalReadTimeout(*watcher, QStringLiteral("PT1S"));
+}
+
+void ClusterFixture::waitUntilNotReady(int n)
+{
+    auto watcher = watcherOn(n);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->isNodeNotReady(); }, 60000))
+        << "node " << n << " does not notice that it lost the others";
 }
 
 bool ClusterFixture::heldUpInAStatement(int n, unsigned long session)

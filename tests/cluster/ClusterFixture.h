@@ -2,15 +2,18 @@
 
 #include "tests/app/VotingFixture.h"
 
+#include <QMap>
+
 #include <memory>
 
 // The voting fixture on the three nodes of a cluster that scripts/cluster started: the test
-// database is made on node 1 (ZMB_DB_PORT), and ZMB_CLUSTER_PORTS names every node's client
-// port in node order. Workstations connect to the node they are given.
+// database is made on node 1 (ZMB_DB_PORT) and waited for on every node, and ZMB_CLUSTER_PORTS
+// names every node's client port in node order. Workstations connect to the node they are given.
 class ClusterFixture : public VotingFixture
 {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
     // The client ports of the nodes; fails the test when no cluster is configured.
     static QList<unsigned> nodePorts();
@@ -39,6 +42,11 @@ protected:
     // Whether the session on node n is held up in a statement (by a lock, or waiting for its
     // node to catch up), waiting at most ten seconds.
     bool heldUpInAStatement(int n, unsigned long session);
+    // Node n gives a causal read a second to catch up instead of the cluster's half minute, until
+    // the test ends: a read it cannot answer in time runs out as a lock wait.
+    void waitBrieflyForCausalReads(int n);
+    // Waits until node n says that it is not ready: it noticed that it lost the others.
+    void waitUntilNotReady(int n);
 
     // Freezes the nodes as frozen machines. continueNodes lets them go on and waits until the
     // cluster is whole again; a test's TearDown calls it, so that a failed test leaves no node
@@ -51,4 +59,6 @@ private:
     std::unique_ptr<TKolmSQLConnection> watcherOn(int n) const;
 
     QList<int> m_paused;
+    // The causal-read timeout each node had before the test shortened it.
+    QMap<int, QString> m_causalReadTimeouts;
 };

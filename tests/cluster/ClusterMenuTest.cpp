@@ -46,10 +46,8 @@ protected:
     // Nodes 1 and 2 freeze, and node 3 has noticed that it lost them.
     void freezeTheOthers()
     {
-        auto watcher = connectionTo(3);
         pauseNodes({1, 2});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return watcher->isNodeNotReady(); }, 60000))
-            << "node 3 does not notice that it is alone";
+        waitUntilNotReady(3);
     }
     // At most one report for what the person did last, and none of a closed dataset.
     void expectToldAtMostOnce()

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -41,6 +43,9 @@ protected:
         otherWorkstation().exec(
             QStringLiteral("UPDATE nutzer SET Intervall = 1 WHERE Kuerzel = :Kuerzel"), params);
         std::unique_ptr<TDataModuleMain> dataModule = connectedDataModuleOn(3);
+        dataModule->ClientDataSetVote.beforeRefresh = [this](db::ClientDataSet &) {
+            ++listReadsBegun;
+        };
         dataModule->ClientDataSetVote.afterRefresh = [this](db::ClientDataSet &) { ++listsRead; };
         openWindow(std::move(dataModule), kuerzel);
     }
@@ -88,6 +93,14 @@ protected:
             << "the refresh does not read the list again";
     }
 
+    // The refresh begins to read the list that many times more, whatever the reads end in.
+    void waitForListReadsBegun(int count)
+    {
+        const int until = listReadsBegun + count;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listReadsBegun >= until; }, 20000))
+            << "the refresh does not read";
+    }
+
     // What was reported, each lead text with the start of its message.
     QStringList reportsSince(qsizetype first) const
     {
@@ -100,16 +113,134 @@ protected:
     std::string told() const { return reportedErrors.join(u'\n').toStdString(); }
 
     int listsRead = 0;
+    int listReadsBegun = 0;
+};
+
+// What the refresh's read meets first once node 3 has lost the others.
+enum class TFirstFailedRead
+{
+    // The read waiting for node 3 to catch up ends as node 3 notices: in a lock wait or in its
+    // refusal, whichever comes first.
+    InFlightAsTheNodeNotices,
+    // Node 3 lags behind when it loses the others and keeps saying that it is ready until it
+    // has applied what it received: its reads run out as lock waits meanwhile.
+    LockWaitWhileTheNodeSaysItIsReady,
+    // The refresh is off until node 3 says that it is not ready: it refuses the read.
+    RefusalOnceTheNodeSaysItIsNotReady,
+};
+
+std::string timingName(const ::testing::TestParamInfo<TFirstFailedRead> &info)
+{
+    switch (info.param) {
+    case TFirstFailedRead::InFlightAsTheNodeNotices:
+        return "InFlightAsTheNodeNotices";
+    case TFirstFailedRead::LockWaitWhileTheNodeSaysItIsReady:
+        return "LockWaitWhileTheNodeSaysItIsReady";
+    case TFirstFailedRead::RefusalOnceTheNodeSaysItIsNotReady:
+        return "RefusalOnceTheNodeSaysItIsNotReady";
+    }
+    return {};
+}
+
+class ClusterNotReadyTimingTest : public ClusterNotReadyTest,
+                                  public ::testing::WithParamInterface<TFirstFailedRead>
+{
+protected:
+    // Nodes 1 and 2 freeze; the refresh has told it once, and node 3 says it is not ready.
+    void loseTheOthers()
+    {
+        noteReadinessWhenTold();
+        switch (GetParam()) {
+        case TFirstFailedRead::InFlightAsTheNodeNotices:
+            pauseNodes({1, 2});
+            waitForAReport(1);
+            break;
+        case TFirstFailedRead::LockWaitWhileTheNodeSaysItIsReady:
+            loseTheOthersLagging();
+            break;
+        case TFirstFailedRead::RefusalOnceTheNodeSaysItIsNotReady:
+            loseTheOthersWithTheRefreshOff();
+            break;
+        }
+        if (!HasFatalFailure())
+            waitUntilNotReady(3);
+    }
+
+    // From here on each report notes whether node 3 still said then that it is ready.
+    void noteReadinessWhenTold()
+    {
+        std::shared_ptr<TKolmSQLConnection> watcher = connectionTo(3);
+        dm->setErrorReporter([this, watcher](const QString &lead, std::exception_ptr error) {
+            recordReport(lead, std::move(error));
+            readyWhenTold << !watcher->isNodeNotReady();
+        });
+    }
+
+    // A session of node 3's own holds the row that a write of node 1 needs, and node 3 waits a
+    // second for a causal read: its reads run out as lock waits, also once the others froze, as
+    // long as the row is held. Letting go, node 3 applies the write and notices.
+    void loseTheOthersLagging()
+    {
+        waitBrieflyForCausalReads(3);
+        const std::unique_ptr<TKolmSQLConnection> holder = holdOutsideReplication(
+            3, QStringLiteral("SELECT * FROM nutzer WHERE Kuerzel = 'BERT' FOR UPDATE"));
+        otherWorkstation().exec(
+            QStringLiteral("UPDATE nutzer SET Intervall = 2 WHERE Kuerzel = 'BERT'"));
+        waitForAnApplier(3, QStringLiteral("t.trx_state = 'LOCK WAIT'"));
+        ASSERT_FALSE(HasFatalFailure());
+        pauseNodes({1, 2});
+        waitForAReport(1);
+        waitForListReadsBegun(3);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_FALSE(connectionTo(3)->isNodeNotReady());
+    }
+
+    void loseTheOthersWithTheRefreshOff()
+    {
+        clickTheRefreshBox();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !window->PageVote().TimerAktualisierung().isActive(); }, 5000));
+        pauseNodes({1, 2});
+        waitUntilNotReady(3);
+        clickTheRefreshBox();
+        waitForAReport(1);
+    }
+
+    // The server's message in the refresh's report, and whether node 3 said it was ready then,
+    // as the case says.
+    void expectTheCasesFirstFailure()
+    {
+        ASSERT_EQ(readyWhenTold.size(), reportedErrors.size());
+        const QString message = reportedErrors.value(0).section(u'|', 1);
+        switch (GetParam()) {
+        case TFirstFailedRead::InFlightAsTheNodeNotices:
+            break;
+        case TFirstFailedRead::LockWaitWhileTheNodeSaysItIsReady:
+            EXPECT_EQ(message, lockWait);
+            EXPECT_TRUE(readyWhenTold.value(0));
+            break;
+        case TFirstFailedRead::RefusalOnceTheNodeSaysItIsNotReady:
+            EXPECT_EQ(message, refused);
+            EXPECT_FALSE(readyWhenTold.value(0));
+            break;
+        }
+    }
+
+    QList<bool> readyWhenTold;
+    const QString lockWait =
+        QStringLiteral("Lock wait timeout exceeded; try restarting transaction");
+    const QString refused = QStringLiteral("WSREP has not yet prepared node for application use");
 };
 
 } // namespace
 
 // Nodes 1 and 2 freeze: node 3 has lost the others and refuses every statement. Its
-// workstation's refresh says once, in German, that the list cannot be read, and goes on quietly.
-// Every action of the person meanwhile is told, once each: a vote through the vote dialog, a
-// click on another provider, a vote repeated in the list. Nothing is stored. Once the nodes are
-// back, the refresh reads the list again and the next vote is stored.
-TEST_F(ClusterNotReadyTest, EveryActionOnANodeThatLostTheOthersIsToldAndTheRefreshTellsOnce)
+// workstation's refresh says once, in German, that the list cannot be read, whatever its read
+// meets first, and goes on quietly. Every action of the person meanwhile is told, once each: a
+// vote through the vote dialog, a click on another provider, a vote repeated in the list.
+// Nothing is stored. Once the nodes are back, the refresh reads the list again and the next vote
+// is stored.
+TEST_P(ClusterNotReadyTimingTest, EveryActionOnANodeThatLostTheOthersIsToldAndTheRefreshTellsOnce)
 {
     addProvider(QStringLiteral("Imbiss"));
     addVote(QStringLiteral("BERT"), pizza, 2, QString());
@@ -120,10 +251,10 @@ TEST_F(ClusterNotReadyTest, EveryActionOnANodeThatLostTheOthersIsToldAndTheRefre
     ASSERT_FALSE(HasFatalFailure());
     const QStringList stored = votes();
 
-    pauseNodes({1, 2});
-    waitForAReport(1);
+    loseTheOthers();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(reportsSince(0), QStringList{toldByTheRefresh}) << told();
+    expectTheCasesFirstFailure();
     voteThroughTheDialog();
     EXPECT_FALSE(voteDialog->isVisible());
     clickProvider(QStringLiteral("Imbiss"));
@@ -149,6 +280,12 @@ TEST_F(ClusterNotReadyTest, EveryActionOnANodeThatLostTheOthersIsToldAndTheRefre
     EXPECT_EQ(reportedErrors.size(), 4) << told();
 }
 
+INSTANTIATE_TEST_SUITE_P(Timings, ClusterNotReadyTimingTest,
+                         ::testing::Values(TFirstFailedRead::InFlightAsTheNodeNotices,
+                                           TFirstFailedRead::LockWaitWhileTheNodeSaysItIsReady,
+                                           TFirstFailedRead::RefusalOnceTheNodeSaysItIsNotReady),
+                         timingName);
+
 // The person switches the refresh off during an outage, and the nodes come back while it is off.
 // In a second outage an action is told, and the refresh, switched on again, tells again that the
 // list cannot be read.
@@ -165,8 +302,8 @@ TEST_F(ClusterNotReadyTest, ALaterOutageIsToldAgainAlsoWhenTheRefreshWasOffBetwe
     continueNodes();
 
     pauseNodes({1, 2});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dm->SQLConnectionZMB.isNodeNotReady(); }, 60000))
-        << "node 3 does not notice that it lost the others";
+    waitUntilNotReady(3);
+    ASSERT_FALSE(HasFatalFailure());
     repeatVoteOf(QStringLiteral("BERT"));
     clickTheRefreshBox();
     waitForAReport(3);

@@ -1,6 +1,8 @@
 #include "tests/support/DatabaseFixture.h"
 
+#include <QDeadlineTimer>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <QUuid>
 
 #include <mysql.h>
@@ -49,6 +51,25 @@ QString runOn(MYSQL *mysql, const QString &sql, QString *firstValue)
     if (mysql_errno(mysql) != 0)
         return QString::fromUtf8(mysql_error(mysql));
     return {};
+}
+
+// The database's name and its tables on the server ("name:table,table"), empty when the server
+// does not hold it, or the error that asking met.
+QString tablesOn(const TestServer &server, const QString &database)
+{
+    QString error;
+    MysqlHandle mysql = connectTo(server, {}, &error);
+    if (!mysql)
+        return error;
+    QString tables;
+    error = runOn(mysql.get(),
+                  QStringLiteral("SELECT CONCAT(SCHEMA_NAME, ':', (SELECT IFNULL(GROUP_CONCAT("
+                                 "TABLE_NAME ORDER BY TABLE_NAME), '') FROM "
+                                 "information_schema.TABLES WHERE TABLE_SCHEMA = SCHEMA_NAME)) "
+                                 "FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '%1'")
+                      .arg(database),
+                  &tables);
+    return error.isEmpty() ? tables : error;
 }
 
 } // namespace
@@ -110,4 +131,18 @@ QString DatabaseFixture::queryAdminValue(const QString &sql)
     error = runOn(mysql.get(), sql, &value);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString() << "\n  in: " << sql.toStdString();
     return value;
+}
+
+void awaitDatabase(const TestServer &origin, const TestServer &other, const QString &database)
+{
+    const QString made = tablesOn(origin, database);
+    ASSERT_TRUE(made.startsWith(database + u':')) << made.toStdString();
+    QDeadlineTimer deadline(10000);
+    QString there;
+    while ((there = tablesOn(other, database)) != made) {
+        ASSERT_FALSE(deadline.hasExpired())
+            << "the server at port " << other.port << " holds '" << there.toStdString()
+            << "', not '" << made.toStdString() << "'";
+        QThread::msleep(20);
+    }
 }

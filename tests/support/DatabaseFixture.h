@@ -16,6 +16,11 @@ struct TestServer
     static TestServer fromEnvironment();
 };
 
+// Waits until the other server, a node of the cluster that the database was made on through
+// origin, holds it with every table that origin holds: another node makes them a moment later,
+// and a connection to a database that is not there yet fails.
+void awaitDatabase(const TestServer &origin, const TestServer &other, const QString &database);
+
 // Gives each test its own freshly created database on the test server and drops it afterwards.
 // Fails the test with a clear message when no server can be reached: database tests never skip.
 class DatabaseFixture : public ::testing::Test

@@ -7,6 +7,7 @@
 #include "platform/db/Param.h"
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/PageControl.h"
+#include "tests/support/DbTestSupport.h"
 #include "tests/support/ModalWindowAnswer.h"
 #include "tests/support/OverrideCursor.h"
 #include "tests/support/TabClick.h"
@@ -87,6 +88,15 @@ MainWindowFixture::answerTheReport(const std::function<void()> &opening,
 void MainWindowFixture::clickPrint()
 {
     clickThroughTheWindow(&window->PageVote().JvBitBtnPrint());
+}
+
+std::unique_ptr<TKolmSQLConnection> MainWindowFixture::holdTables(const QString &locks)
+{
+    dm->SQLConnectionZMB.exec(QStringLiteral("SET SESSION lock_wait_timeout = 1"));
+    auto holder = std::make_unique<TKolmSQLConnection>();
+    holder->setParams(connectionParams(server, databaseName));
+    holder->exec(QStringLiteral("LOCK TABLES ") + locks);
+    return holder;
 }
 
 int MainWindowFixture::addVote(const QString &kuerzel, int gerichtID, int anzahl, bool bestellt,

@@ -38,6 +38,10 @@ protected:
     void letThePrintClickFail();
     void clickPrint();
 
+    // Another session holds the tables ("vote WRITE, ...") with a table lock while the returned
+    // connection is open; from here on the program's statements wait a second for such a lock.
+    std::unique_ptr<TKolmSQLConnection> holdTables(const QString &locks);
+
     // From here on the data module's reports show in the real report window as well, as in the
     // program; the window's log goes to a folder of the test's own.
     void reportInTheRealWindow();

@@ -2081,6 +2081,37 @@ TEST_F(MainWindowMenuTest, ThePointerPassingOverTheListsIsToldTheOutageAsTheRefr
     nodeNotReady = false;
 }
 
+// The focus that the pointer brings, passing over the lists, reads without an action of the
+// person, which waits for no row on a single server: a lock wait there is a cluster node's wait
+// to catch up running out, told once as the refresh tells the node not ready. Here another
+// session holds the menu's tables. A click on a provider is an action: meeting the same lock, it
+// is told as a held row is, with the server's message.
+TEST_F(MainWindowMenuTest, ALockWaitOfAReadThePointerSetsOffIsToldAsTheRefreshTellsTheNodeNotReady)
+{
+    clickProvider(QStringLiteral("Pizzeria Napoli"));
+    window->PageVote().pStopRefresh();
+    const auto holder = holdTables(QStringLiteral("anbieter WRITE, gerichte WRITE"));
+    const QString lockWait =
+        QStringLiteral("Lock wait timeout exceeded; try restarting transaction");
+    QWindow *frame = window->windowHandle();
+    auto *providers = child<QAbstractItemView>("DBGridAnbieter");
+    for (int pass = 0; pass < 2; ++pass) {
+        QTest::mouseMove(frame, tileInWindow(tonno));
+        ASSERT_TRUE(child("DBCtrlGridGerichte")->hasFocus());
+        QTest::mouseMove(frame, inWindow(providers->viewport(), QPoint(5, 5)));
+        ASSERT_TRUE(providers->hasFocus());
+    }
+    EXPECT_EQ(told(), expected(QStringList{TNotReadyNotice::fsMeldungLesen() + u'|' + lockWait}));
+
+    reportedErrors.clear();
+    clickProvider(QStringLiteral("Lieferdienst"));
+    ASSERT_FALSE(reportedErrors.isEmpty());
+    for (const QString &report : std::as_const(reportedErrors))
+        EXPECT_TRUE(report.startsWith(QStringLiteral("[DatabaseError in ")) &&
+                    report.endsWith(u'|' + lockWait))
+            << told();
+}
+
 // Closing the report of an action gives the focus back to the control it came from; that sets
 // nothing off, neither a read nor a report. Fault: on a cluster that had lost two nodes, the
 // details read again as the focus came back, and each click on the report's OK brought a new

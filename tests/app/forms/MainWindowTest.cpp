@@ -297,10 +297,12 @@ TEST_F(MainWindowTest, OtherExceptionsNameTheirClassAndSender)
 
 // A node of a cluster that lost the others refuses every statement (1047). The refresh tells
 // once that the list cannot be read and goes on quietly; every action of the person that meets
-// the same is told, each click once however often what it sets off meets it. A lock wait that
-// runs out on a server that is ready is a row another workstation holds and keeps its own
-// report, also in the refresh. Once a tick reads the list again, or the person switches the
-// refresh on anew, the refresh tells again.
+// the same is told, each click once however often what it sets off meets it. A lock wait in the
+// refresh's read is the node's wait to catch up running out, told already; in an action on a
+// server that is ready it is a row another workstation holds and keeps its own report. Another
+// error of the refresh is reported, and only logged while it fails again for that reason. Once
+// a tick reads the list again, or the person switches the refresh on anew, the refresh tells
+// again.
 TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefresh)
 {
     TFormMain &formMain = loggedInWithARefreshEverySecond();
@@ -334,13 +336,18 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
     printClickError = held;
     clickPrint();
     tick();
+    ASSERT_EQ(reportedErrors.size(), 5);
+    EXPECT_EQ(reportedErrors[3], "[DatabaseError in FormMain ]|" + held.message());
+    EXPECT_EQ(reportedErrors[4], "[DatabaseError in JvBitBtnPrint ]|" + held.message());
+
+    const db::DatabaseError gone(1146, "Table 'vote' doesn't exist");
+    listReadError = gone;
+    tick();
+    tick();
     ASSERT_EQ(reportedErrors.size(), 6);
-    EXPECT_EQ(reportedErrors[3], "[DatabaseError in TimerAktualisierung ]|" + held.message());
-    EXPECT_EQ(reportedErrors[4], "[DatabaseError in FormMain ]|" + held.message());
-    EXPECT_EQ(reportedErrors[5], "[DatabaseError in JvBitBtnPrint ]|" + held.message());
-    // The refresh's read failing again for the reason told is only logged.
+    EXPECT_EQ(reportedErrors[5], "[DatabaseError in TimerAktualisierung ]|" + gone.message());
     EXPECT_EQ(loggedErrors,
-              QStringList{"[DatabaseError in TimerAktualisierung ]|" + held.message()});
+              QStringList{"[DatabaseError in TimerAktualisierung ]|" + gone.message()});
 
     listReadError.reset();
     tick();
@@ -359,6 +366,30 @@ TEST_F(MainWindowTest, ANodeNotReadyIsToldToEveryActionAndOncePerOutageByTheRefr
     ASSERT_EQ(reportedErrors.size(), 8);
     EXPECT_EQ(reportedErrors[7], toldByTheRefresh);
     EXPECT_TRUE(formMain.PageVote().TimerAktualisierung().isActive());
+}
+
+// On a single server the refresh's read waits for no row: a lock wait there is a cluster node's
+// wait to catch up with the others running out, also while the node still says it is ready.
+// Here another session holds the order list's table. The refresh tells that the list cannot be
+// read, once per outage, never in a report of its own; a tick that reads the list ends the
+// outage, and the next one is told again.
+TEST_F(MainWindowTest, ALockWaitInTheRefreshsReadIsToldAsTheNodeNotReadyOncePerOutage)
+{
+    loggedInWithARefreshEverySecond();
+    const QString toldByTheRefresh = TNotReadyNotice::fsMeldungLesen() +
+                                     "|Lock wait timeout exceeded; try restarting transaction";
+    for (int outage = 1; outage <= 2; ++outage) {
+        SCOPED_TRACE(outage);
+        std::unique_ptr<TKolmSQLConnection> holder = holdTables("vote WRITE");
+        for (int tick = 0; tick < 3; ++tick)
+            waitForAListRead();
+        holder.reset();
+        waitForAListRead();
+        waitForAListRead();
+        EXPECT_EQ(reportedErrors, QStringList(outage, toldByTheRefresh))
+            << reportedErrors.join('\n').toStdString();
+    }
+    EXPECT_TRUE(loggedErrors.isEmpty()) << loggedErrors.join('\n').toStdString();
 }
 
 // Fault: the refused deletion left the order list closed; every refresh after it reported

@@ -177,13 +177,18 @@ protected:
         return servers;
     }
 
-    // Waits until every server holds the dishes made on the first: the other servers of a
-    // cluster apply them a moment later.
+    // Waits until every server holds the database and the dishes made on the first: the other
+    // servers of a cluster make and apply them a moment later.
     void waitForEveryServer()
     {
         const QString count = QStringLiteral("SELECT COUNT(*) FROM gerichte");
         const qint64 dishes = otherWorkstation().select(count).rows.at(0).at(0).toInteger();
         for (const QString &host : servers()) {
+            TestServer other = server;
+            other.host = host.section(u':', 0, 0);
+            other.port = host.section(u':', 1).toUInt();
+            awaitDatabase(server, other, databaseName);
+            ASSERT_FALSE(HasFatalFailure());
             const std::unique_ptr<TKolmSQLConnection> connection = connectionTo(host);
             QDeadlineTimer deadline(10000);
             while (!deadline.hasExpired() &&
@@ -266,6 +271,8 @@ protected:
         std::vector<std::unique_ptr<QProcess>> processes;
         const QStringList hosts = servers();
         waitForEveryServer();
+        if (HasFatalFailure())
+            return {};
         for (int ws = 0; ws < count; ++ws) {
             TSimWorkstationConfig config{
                 ws,           shortName(ws),
@@ -324,6 +331,7 @@ TEST_F(WorkstationSimulation, TheDatabaseAgreesWithWhatEveryWorkstationDid)
             .arg(count);
     const QList<TSimVoteRow> seeded = votes();
     const QList<TSimEvent> events = runWorkstations(seed, seconds * 1000, count);
+    ASSERT_FALSE(HasFatalFailure());
 
     TSimModel model(seeded, events);
     model.setServers(serverOf(count));
