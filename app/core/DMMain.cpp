@@ -52,6 +52,18 @@ void TDataModuleMain::pLogError(const QString &sLead, std::exception_ptr error) 
     m_logError(sLead, std::move(error));
 }
 
+void TDataModuleMain::pStillLesen(const std::function<void()> &read, const QString &sSender) const
+{
+    try {
+        read();
+    } catch (const db::EOleException &) {
+        throw;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        pLogError(sSender.isEmpty() ? QString() : fsFehlerKopf(error, sSender), error);
+    }
+}
+
 QString TDataModuleMain::fsFehlerKopf(std::exception_ptr error, const QString &sSender)
 {
     return QStringLiteral("[") + diagnostics::describeException(std::move(error)).className +

@@ -65,6 +65,10 @@ public:
     // told once per run, never raised.
     void setErrorLogger(ErrorReporter logger) { m_logError = std::move(logger); }
     void pLogError(const QString &sLead, std::exception_ptr error) const;
+    // Runs a read whose failure the person has heard of already or need not hear: it goes to the
+    // error log, led by the class and sSender when one is named. A lost connection goes on, to
+    // end the program.
+    void pStillLesen(const std::function<void()> &read, const QString &sSender = QString()) const;
     // The lead of an error that no handler of the program expected: its class and the name of
     // the object in whose handling it arose.
     static QString fsFehlerKopf(std::exception_ptr error, const QString &sSender);

@@ -136,15 +136,11 @@ void neuLaden(TDataModuleMain &dm)
 void nachAblehnungNeuLaden(TDataModuleMain &dm, const db::DatabaseError &error,
                            const std::function<void()> &reload)
 {
-    try {
+    dm.pStillLesen([&] {
         reload();
         if (fFehlenderBezug(error) == TFehlenderBezug::Gericht)
             dm.fSpeisekarteNeuLesen();
-    } catch (const db::EOleException &) {
-        throw;
-    } catch (...) {
-        dm.pLogError(QString(), std::current_exception());
-    }
+    });
 }
 
 // Runs the storing work, then reloads. A vote the database refuses for its content is

@@ -7,7 +7,6 @@
 #include "controls/Freistellungsdlg.h"
 #include "controls/KolmGrafik.h"
 #include "controls/KolmUtils.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/forms/DBCtrlGridPanel.h"
 #include "platform/forms/ExceptionRouting.h"
 #include "platform/forms/Font.h"
@@ -528,25 +527,13 @@ void TPageKarte::pNachAktionLesen()
         this,
         [this] {
             forms::guarded(this, [this] {
+                // The read that left it unread was told; trying again is no action of the
+                // person's.
                 if (!QApplication::activeModalWidget())
-                    pUngelesenesStillLesen();
+                    m_dm.pStillLesen([this] { m_dm.pUngelesenesLesen(); }, objectName());
             });
         },
         Qt::QueuedConnection);
-}
-
-void TPageKarte::pUngelesenesStillLesen()
-{
-    // The read that left it unread was told; trying again is no action of the person's, so a
-    // failure only goes to the log. A lost server still ends the program.
-    try {
-        m_dm.pUngelesenesLesen();
-    } catch (const db::EOleException &) {
-        throw;
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        m_dm.pLogError(TDataModuleMain::fsFehlerKopf(error, objectName()), error);
-    }
 }
 
 void TPageKarte::pDruckAuf(QWidget *control)

@@ -132,7 +132,6 @@ private:
     void pFocusUnterDemZeiger(QWidget *control);
     void pDruckAuf(QWidget *control);
     void pNachAktionLesen();
-    void pUngelesenesStillLesen();
     // Says that another workstation deleted the row the person came for.
     void pGeloeschtMelden(TFehlenderBezug geloescht);
     void pSetAnbieterDetailsEnabled(bool enabled);
